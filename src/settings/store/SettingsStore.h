@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+
+class SecretBox;
+
+// The per-user settings store: sections of named text values in one INI file. Every operation
+// opens the file, does its work and closes it again, so a value written by another process is
+// seen by the next read. Section and value names match without regard to case.
+// Failures throw StoreError.
+class SettingsStore
+{
+public:
+    // The store every program of this user shares: $XDG_CONFIG_HOME/Trv.ini.
+    SettingsStore();
+    // A store in the given file; the secret key for protected values lives in keyFile.
+    SettingsStore(QString filePath, QString keyFile);
+
+    static QString defaultFilePath();
+    static QString defaultKeyFilePath();
+
+    const QString& filePath() const { return m_filePath; }
+
+    QString ReadValue(const QString& section, const QString& name, const QString& defaultValue) const;
+    void WriteValue(const QString& section, const QString& name, const QString& value);
+    qint32 ReadInt(const QString& section, const QString& name, qint32 defaultValue) const;
+    void WriteInt(const QString& section, const QString& name, qint32 value);
+    bool ReadFlag(const QString& section, const QString& name, bool defaultValue) const;
+    void WriteFlag(const QString& section, const QString& name, bool value);
+    void DeleteSection(const QString& section);
+
+    // True for the three values that hold passwords and are kept in protected form.
+    static bool isProtected(const QString& section, const QString& name);
+
+private:
+    QString m_filePath;
+    QString m_keyFile;
+};

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+#include <stdexcept>
+
+// A failure of the settings store. The handler that meets one ends there and shows text() in an
+// error box; whatever it wrote before stays written.
+class StoreError : public std::runtime_error
+{
+public:
+    explicit StoreError(const QString& text) : std::runtime_error(text.toStdString()), m_text(text) {}
+    const QString& text() const { return m_text; }
+
+    static StoreError cannotCreateSection(const QString& section)
+    {
+        return StoreError(QStringLiteral("Failed to create key %1").arg(section));
+    }
+    static StoreError cannotWrite(const QString& name)
+    {
+        return StoreError(QStringLiteral("Failed to set data for '%1'").arg(name));
+    }
+    static StoreError cannotRead(const QString& name)
+    {
+        return StoreError(QStringLiteral("Failed to get data for '%1'").arg(name));
+    }
+    static StoreError wrongType(const QString& name)
+    {
+        return StoreError(QStringLiteral("Invalid data type for '%1'").arg(name));
+    }
+    static StoreError notAnInteger(const QString& text)
+    {
+        return StoreError(QStringLiteral("'%1' is not a valid integer value").arg(text));
+    }
+
+private:
+    QString m_text;
+};
