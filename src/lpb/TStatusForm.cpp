@@ -1,0 +1,54 @@
+#include "lpb/TStatusForm.h"
+#include "ui_TStatusForm.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QMenu>
+#include <QScreen>
+
+TStatusForm::TStatusForm(QWidget* parent) : QWidget(parent), m_ui(new Ui::TStatusForm), m_gridMenu(new QMenu(this))
+{
+    m_ui->setupUi(this);
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint);
+    QFont gridFont(QStringLiteral("Liberation Serif"));
+    gridFont.setPixelSize(11);
+    m_ui->StatusGrid->setFont(gridFont);
+    const int widths[] = {176, 40, 146, 30};
+    for (int column = 0; column < 4; ++column)
+        m_ui->StatusGrid->setColumnWidth(column, widths[column]);
+    m_ui->StatusGrid->horizontalHeader()->setFixedHeight(16);
+    m_ui->StatusGrid->setHorizontalHeaderLabels({QString(), QString(), QString(), QString()});
+
+    QAction* copy = m_gridMenu->addAction(QStringLiteral("Copy Selection"));
+    copy->setObjectName(QStringLiteral("CopySelection1"));
+    connect(copy, &QAction::triggered, this, &TStatusForm::CopySelection1Click);
+    connect(m_ui->StatusGrid, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { m_gridMenu->popup(m_ui->StatusGrid->viewport()->mapToGlobal(at)); });
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+}
+
+TStatusForm::~TStatusForm()
+{
+    delete m_ui;
+}
+
+void TStatusForm::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    FormShow();
+}
+
+void TStatusForm::FormShow()
+{
+    m_ui->StatusGrid->setHorizontalHeaderLabels(
+        {QStringLiteral("Player's Name"), QStringLiteral("Ping"), QStringLiteral("IP Address"), QString()});
+}
+
+void TStatusForm::CopySelection1Click()
+{
+    const QTableWidgetItem* cell = m_ui->StatusGrid->currentItem();
+    QApplication::clipboard()->setText(cell ? cell->text() : QString());
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QWidget>
+
+namespace Ui {
+class TStatusForm;
+}
+class QMenu;
+
+// The latest status reply, as a table of players and as raw text.
+class TStatusForm : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit TStatusForm(QWidget* parent = nullptr);
+    ~TStatusForm() override;
+
+    Ui::TStatusForm* ui() const { return m_ui; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private slots:
+    void FormShow();
+    void CopySelection1Click();
+
+private:
+    Ui::TStatusForm* m_ui;
+    QMenu* m_gridMenu;
+};

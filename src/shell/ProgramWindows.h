@@ -1,0 +1,38 @@
+#pragma once
+
+#include <memory>
+
+class TForm1;
+class TPropForm;
+class TAboutForm;
+class TOpeningForm;
+class TStatusForm;
+class TForm7;
+class TCmdLineForm;
+class GameDirectoryList;
+
+// Every window of the server manager, created once in a fixed order and kept until the end.
+class ProgramWindows
+{
+public:
+    ProgramWindows();
+    ~ProgramWindows();
+
+    TForm1* mainWindow() const { return m_form1.get(); }
+    TPropForm* properties() const { return m_propForm.get(); }
+    TAboutForm* about() const { return m_aboutForm.get(); }
+    TOpeningForm* opening() const { return m_openingForm.get(); }
+    TStatusForm* status() const { return m_statusForm.get(); }
+    TForm7* form7() const { return m_form7.get(); }
+    TCmdLineForm* commandLine() const { return m_cmdLineForm.get(); }
+
+private:
+    std::unique_ptr<GameDirectoryList> m_gameDirectories;
+    std::unique_ptr<TForm1> m_form1;
+    std::unique_ptr<TPropForm> m_propForm;
+    std::unique_ptr<TAboutForm> m_aboutForm;
+    std::unique_ptr<TOpeningForm> m_openingForm;
+    std::unique_ptr<TStatusForm> m_statusForm;
+    std::unique_ptr<TForm7> m_form7;
+    std::unique_ptr<TCmdLineForm> m_cmdLineForm;
+};

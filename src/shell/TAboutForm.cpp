@@ -1,0 +1,74 @@
+#include "shell/TAboutForm.h"
+#include "ui_TAboutForm.h"
+
+#include "platform/DesktopServices.h"
+#include "widgets/MessageBoxes.h"
+
+#include <QMouseEvent>
+
+namespace {
+const char* const kDarkRed = "#800000";
+}
+
+TAboutForm::TAboutForm(QWidget* parent)
+    : QDialog(parent), m_ui(new Ui::TAboutForm), m_openPage(&DesktopServices::openUrl)
+{
+    m_ui->setupUi(this);
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
+
+    QFont titleFont(QStringLiteral("DejaVu Serif"));
+    titleFont.setPixelSize(20);
+    titleFont.setBold(true);
+    m_ui->TitleLabel->setFont(titleFont);
+    // The blanks push the version to the right end of the line.
+    m_ui->TitleLabel->setText(QStringLiteral("Tarvo Server") + QString(30, QLatin1Char(' ')) +
+                              QStringLiteral("v2.5"));
+    m_ui->TitleLabel->setTextFormat(Qt::PlainText);
+
+    m_ui->CreditLabel->setText(
+        QStringLiteral("<b style='color:%1'>Code and design by the Tarvo team</b>").arg(kDarkRed));
+    m_ui->RightsLabel->setText(
+        QStringLiteral("<span style='color:%1'>Copyright &copy; 2026 the Tarvo developers</span>")
+            .arg(kDarkRed));
+    m_ui->Label7->setText(QStringLiteral("<b><u style='color:blue'>Web Site: %1</u></b>").arg(webAddress()));
+    m_ui->Label7->setAccessibleName(QStringLiteral("Web Site: ") + webAddress());
+    m_ui->TestersLabel->setText(QStringLiteral("Hard Core Beta Testers: Railgun Rita, Quadfather,"));
+    m_ui->TestersLabel2->setText(QStringLiteral("and Spawn Camper Sam"));
+    m_ui->ThanksLabel->setText(
+        QStringLiteral("Special Thanks to: the Friday LAN crew and arena-admins.example"));
+    m_ui->HurtLabel->setText(QStringLiteral("And all the LPBs/HPBs that got hurt in the process =P"));
+    m_ui->FirstKickerLabel->setText(QStringLiteral("Old Man Ping, who wrote the first LPB kicker,"));
+    m_ui->TeamLabel->setText(QStringLiteral("and the beta testing team, you guys rock!"));
+    m_ui->InGameLabel->setText(QStringLiteral("Looking for me in Q3?  Search for <b>TarvoDev</b>"));
+    m_ui->MailLabel->setText(QStringLiteral("E-mail: <b style='color:blue'>team@tarvo.example</b>"));
+
+    m_ui->Label7->installEventFilter(this);
+    connect(m_ui->Button1, &QPushButton::clicked, this, &QDialog::hide);
+    setFixedSize(sizeHint().expandedTo(QSize(337, 286)));
+}
+
+TAboutForm::~TAboutForm()
+{
+    delete m_ui;
+}
+
+QString TAboutForm::webAddress()
+{
+    return QStringLiteral("https://tarvo.example/");
+}
+
+bool TAboutForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_ui->Label7 && event->type() == QEvent::MouseButtonRelease) {
+        Label7Click();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TAboutForm::Label7Click()
+{
+    if (!m_openPage(webAddress()))
+        MessageBoxes::showMessage(
+            this, QStringLiteral("Error: file iexplore.exe not found!  Please reinstall Internet Explorer."));
+}

@@ -1,0 +1,303 @@
+#include "shell/TOpeningForm.h"
+#include "ui_TOpeningForm.h"
+
+#include "launch/GameDirectoryList.h"
+#include "settings/store/BotFlags.h"
+#include "settings/store/IntegerText.h"
+#include "settings/store/ListCodec.h"
+#include "settings/store/SettingsStore.h"
+#include "shell/Controls.h"
+#include "shell/LoadInto.h"
+#include "shell/ShellPictures.h"
+#include "shell/TCmdLineForm.h"
+#include "shell/TForm1.h"
+#include "shell/TPropForm.h"
+#include "widgets/MessageBoxes.h"
+#include "widgets/SpinField.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QRadioButton>
+#include <QScreen>
+#include <QTimer>
+
+namespace {
+const QString kProgram = QStringLiteral("ProgramSettings");
+const QString kServer = QStringLiteral("ServerSettings");
+const QString kBots = QStringLiteral("BotSettings");
+const QString kTools = QStringLiteral("ServerTools");
+const QString kAdvanced = QStringLiteral("AdvancedSettings");
+
+// Reads a stored text that must be an integer when present.
+int integerText(const QString& text)
+{
+    const std::optional<qint32> value = parseInteger(text);
+    if (!value)
+        throw StoreError::notAnInteger(text);
+    return *value;
+}
+
+void loadText(const SettingsStore& store, const QObject* root, const QString& section, const QString& name,
+              const QString& control)
+{
+    auto* field = ::control<QLineEdit>(root, control);
+    LoadInto::text(field, store.ReadValue(section, name, field->text()));
+}
+
+void loadSpin(const SettingsStore& store, const QObject* root, const QString& section, const QString& name,
+              const QString& control)
+{
+    auto* field = ::control<SpinField>(root, control);
+    LoadInto::spin(field, store.ReadInt(section, name, field->value()));
+}
+
+void loadCheck(const SettingsStore& store, const QObject* root, const QString& section, const QString& name,
+               const QString& control)
+{
+    auto* box = ::control<QCheckBox>(root, control);
+    LoadInto::check(box, store.ReadFlag(section, name, box->isChecked()));
+}
+} // namespace
+
+TOpeningForm::TOpeningForm(TForm1* mainWindow, TPropForm* properties, TCmdLineForm* commandLine,
+                           GameDirectoryList* gameDirectories, QWidget* parent)
+    : QWidget(parent), m_ui(new Ui::TOpeningForm), m_main(mainWindow), m_properties(properties),
+      m_commandLine(commandLine), m_gameDirectories(gameDirectories)
+{
+    m_ui->setupUi(this);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint);
+    setAttribute(Qt::WA_StyledBackground);
+    setFixedSize(492, 193);
+    m_ui->Image1->setPixmap(ShellPictures::splashPicture(m_ui->Image1->size()));
+    m_ui->Image1->lower();
+
+    m_propertiesTimer = addTimer("Properties", 10, &TOpeningForm::PropertiesTimer);
+    m_startupTimer = addTimer("Startup", 50, &TOpeningForm::StartupTimer);
+    m_mapTimer = addTimer("Map", 100, &TOpeningForm::MapTimer);
+    m_valueLoaderTimer = addTimer("ValueLoader", 175, &TOpeningForm::ValueLoaderTimer);
+    m_enhConsoleTimer = addTimer("EnhConsole", 200, &TOpeningForm::EnhConsoleTimer);
+    m_remAccessTimer = addTimer("RemAccess", 400, &TOpeningForm::RemAccessTimer);
+    m_advancedTimer = addTimer("Advanced", 500, &TOpeningForm::AdvancedTimer);
+    m_hideTimer = addTimer("HideTimer", 700, &TOpeningForm::HideTimerTimer);
+    m_safeTimer = addTimer("SafeTimer", 2000, &TOpeningForm::SafeTimerTimer);
+}
+
+TOpeningForm::~TOpeningForm()
+{
+    delete m_ui;
+}
+
+QTimer* TOpeningForm::addTimer(const char* name, int interval, void (TOpeningForm::*stage)())
+{
+    auto* timer = new QTimer(this);
+    timer->setObjectName(QString::fromLatin1(name));
+    timer->setInterval(interval);
+    timer->setTimerType(Qt::PreciseTimer);
+    connect(timer, &QTimer::timeout, this, stage);
+    timer->start();
+    return timer;
+}
+
+QTimer* TOpeningForm::timer(const QString& name) const
+{
+    return findChild<QTimer*>(name, Qt::FindDirectChildrenOnly);
+}
+
+void TOpeningForm::showSplash()
+{
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+    show();
+    raise();
+}
+
+void TOpeningForm::PropertiesTimer()
+{
+    m_propertiesTimer->stop();
+    m_ui->LoadLabel->setText(QStringLiteral("Loading Properties..."));
+    MessageBoxes::guarded(this, [this] {
+        const SettingsStore store;
+        auto* quakeDir = control<QLineEdit>(m_properties, QStringLiteral("Q3DirEdit"));
+        auto* mapsDir = control<QLineEdit>(m_properties, QStringLiteral("Q3Maps"));
+        LoadInto::text(quakeDir, store.ReadValue(kProgram, QStringLiteral("QuakeDir"), QString()));
+        LoadInto::text(mapsDir, store.ReadValue(kProgram, QStringLiteral("MapsDir"), QStringLiteral(".")));
+        if (mapsDir->text().size() == 1)
+            LoadInto::text(mapsDir, store.ReadValue(kProgram, QStringLiteral("InstallDir"), QStringLiteral(".")) +
+                                        QStringLiteral("/Maps"));
+        LoadInto::check(control<QCheckBox>(m_properties, QStringLiteral("MapPrevCB")),
+                        store.ReadFlag(kProgram, QStringLiteral("ShowMap"), true));
+        LoadInto::check(control<QCheckBox>(m_properties, QStringLiteral("SystrayCB")),
+                        store.ReadFlag(kProgram, QStringLiteral("Systray"), true));
+
+        LoadInto::appendChoices(control<QComboBox>(m_main, QStringLiteral("GameDirCombo")),
+                                m_gameDirectories->choicesFor(quakeDir->text()));
+
+        m_ui->ProgressBar1->setValue(10);
+        m_ui->LoadLabel->setText(QStringLiteral("Loading Properties...Bot Info..."));
+
+        auto* bots = control<QListWidget>(m_main, QStringLiteral("BotListBox1"));
+        LoadInto::ticks(bots, ReadBotFlags(store.ReadValue(kBots, QStringLiteral("BotList"), QString()),
+                                           bots->count()));
+        const QString minBots = store.ReadValue(kBots, QStringLiteral("MinBots"), QString());
+        LoadInto::spin(control<SpinField>(m_main, QStringLiteral("SpinBotMin")),
+                       minBots.isEmpty() ? 0 : integerText(minBots));
+        auto* autoKick = control<QRadioButton>(m_main, QStringLiteral("BotRB1"));
+        LoadInto::radio(autoKick, store.ReadFlag(kBots, QStringLiteral("AutoKick"), autoKick->isChecked()));
+        auto* keepBots = control<QRadioButton>(m_main, QStringLiteral("BotRB2"));
+        LoadInto::radio(keepBots, store.ReadFlag(kBots, QStringLiteral("KeepBots"), keepBots->isChecked()));
+        const QString botLevel = store.ReadValue(kBots, QStringLiteral("Botlevel"), QString());
+        if (!botLevel.isEmpty())
+            LoadInto::spin(control<SpinField>(m_main, QStringLiteral("SpinBotLevel")), integerText(botLevel));
+        loadCheck(store, m_main, kBots, QStringLiteral("NoBotChat"), QStringLiteral("BotChatBox"));
+
+        loadText(store, m_commandLine, QStringLiteral("SrvCmdLine"), QStringLiteral("CmdLine"),
+                 QStringLiteral("AddCmdLine"));
+    });
+}
+
+void TOpeningForm::StartupTimer()
+{
+    m_startupTimer->stop();
+    m_ui->LoadLabel->setText(QStringLiteral("Loading Startup..."));
+    MessageBoxes::guarded(this, [this] {
+        SettingsStore store;
+        if (store.ReadInt(QStringLiteral("General"), QStringLiteral("RestoreFlags"), 0) != 2) {
+            InitlizeDefaults();
+            return;
+        }
+        loadText(store, m_main, kServer, QStringLiteral("ServerName"), QStringLiteral("ServerNameEdit"));
+        loadText(store, m_main, kServer, QStringLiteral("MOTD"), QStringLiteral("MotdEdit"));
+        auto* gameType = control<QComboBox>(m_main, QStringLiteral("GameTypeBox"));
+        LoadInto::comboText(gameType,
+                            store.ReadValue(kServer, QStringLiteral("GameTypeText"), QStringLiteral("Free for All - DM")));
+        LoadInto::comboIndex(gameType, store.ReadInt(kServer, QStringLiteral("GameType"), 2));
+        auto* serverType = control<QComboBox>(m_main, QStringLiteral("ServerTypeBox"));
+        LoadInto::comboText(serverType, store.ReadValue(kServer, QStringLiteral("ServerType"), serverType->currentText()));
+        loadSpin(store, m_main, kServer, QStringLiteral("Memory"), QStringLiteral("memtouse"));
+        auto* startMap = control<QComboBox>(m_main, QStringLiteral("StartMapBox"));
+        LoadInto::comboText(startMap, store.ReadValue(kServer, QStringLiteral("StartMap"), startMap->currentText()));
+        loadSpin(store, m_main, kServer, QStringLiteral("MaxPlayers"), QStringLiteral("MaxPlayers"));
+        loadSpin(store, m_main, kServer, QStringLiteral("TimeLimit"), QStringLiteral("TimeLimit"));
+        loadSpin(store, m_main, kServer, QStringLiteral("FragLimit"), QStringLiteral("Fraglimit"));
+        loadCheck(store, m_main, kServer, QStringLiteral("PureServer"), QStringLiteral("PureCB"));
+        loadText(store, m_main, kServer, QStringLiteral("RConPW"), QStringLiteral("RCONEdit"));
+        loadCheck(store, m_main, kServer, QStringLiteral("TarvoClients"), QStringLiteral("TarvoClientCheckBox"));
+        store.WriteInt(QStringLiteral("General"), QStringLiteral("RestoreFlags"), 2);
+        m_ui->ProgressBar1->setValue(20);
+    });
+}
+
+void TOpeningForm::InitlizeDefaults()
+{
+    m_startupTimer->stop();
+    m_ui->LoadLabel->setText(QStringLiteral("Initlizing Registry..."));
+}
+
+void TOpeningForm::MapTimer()
+{
+    m_mapTimer->stop();
+    m_ui->LoadLabel->setText(QStringLiteral("Loading Maps..."));
+    MessageBoxes::guarded(this, [this] {
+        const QString rotation =
+            SettingsStore().ReadValue(QStringLiteral("MapSettings"), QStringLiteral("MapRotation"), QString());
+        LoadInto::listItems(control<QListWidget>(m_main, QStringLiteral("RotateMapListBox")), SplitList(rotation));
+        m_ui->ProgressBar1->setValue(40);
+    });
+}
+
+void TOpeningForm::ValueLoaderTimer()
+{
+    m_ui->ProgressBar1->setValue(m_ui->ProgressBar1->value() + 1);
+}
+
+void TOpeningForm::EnhConsoleTimer()
+{
+    m_enhConsoleTimer->stop();
+    m_ui->LoadLabel->setText(QStringLiteral("Loading Console..."));
+    m_ui->ProgressBar1->setValue(60);
+}
+
+void TOpeningForm::RemAccessTimer()
+{
+    m_valueLoaderTimer->stop();
+    m_remAccessTimer->stop();
+    m_ui->LoadLabel->setText(QStringLiteral("Loading Remote Access Security..."));
+    m_ui->ProgressBar1->setValue(80);
+    MessageBoxes::guarded(this, [this] {
+        const SettingsStore store;
+        LoadInto::check(control<QCheckBox>(m_main, QStringLiteral("AllowRCON_CB")),
+                        store.ReadFlag(kServer, QStringLiteral("AllowRCon"), true));
+        auto* remote = control<QRadioButton>(m_main, QStringLiteral("LPBRadio2"));
+        LoadInto::radio(remote, store.ReadFlag(kTools, QStringLiteral("RemoteHost"), false));
+        LoadInto::radio(control<QRadioButton>(m_main, QStringLiteral("LPBRadio1")),
+                        store.ReadFlag(kTools, QStringLiteral("LocalHost"), true));
+        if (remote->isChecked()) {
+            auto* address = control<QLineEdit>(m_main, QStringLiteral("LPBServerEdit"));
+            LoadInto::text(address, store.ReadValue(kTools, QStringLiteral("RemoteHostAddress"), QString()));
+            address->setEnabled(true);
+            address->setPalette(QPalette());
+        }
+        loadSpin(store, m_main, kTools, QStringLiteral("LPBRemotePort"), QStringLiteral("LPBPortSpin"));
+        loadSpin(store, m_main, kTools, QStringLiteral("LPBMinPing"), QStringLiteral("SpinMinPing"));
+        loadSpin(store, m_main, kTools, QStringLiteral("LPBCheckRate"), QStringLiteral("SpinCheckLPB"));
+        loadText(store, m_main, kTools, QStringLiteral("LPBMsg1"), QStringLiteral("msg1"));
+        loadText(store, m_main, kTools, QStringLiteral("LPBMsg2"), QStringLiteral("msg2"));
+        loadText(store, m_main, kTools, QStringLiteral("LPBRCon"), QStringLiteral("LPBRcon"));
+        loadCheck(store, m_main, kTools, QStringLiteral("LPBMsg"), QStringLiteral("LPBMsg"));
+        loadCheck(store, m_main, kTools, QStringLiteral("KickLPB"), QStringLiteral("KickCB"));
+        loadCheck(store, m_main, kTools, QStringLiteral("BanIP"), QStringLiteral("BanIPCB"));
+        loadCheck(store, m_main, kTools, QStringLiteral("LogLPBs"), QStringLiteral("LogLPBsCB"));
+        for (const QString port : {QStringLiteral("LPBPort2"), QStringLiteral("LPBPort3"), QStringLiteral("LPBPort4")})
+            loadSpin(store, m_main, kTools, port, port);
+    });
+}
+
+void TOpeningForm::AdvancedTimer()
+{
+    m_advancedTimer->stop();
+    m_ui->LoadLabel->setText(QStringLiteral("Loading Advanced Setup..."));
+    MessageBoxes::guarded(this, [this] {
+        const SettingsStore store;
+        loadText(store, m_main, kAdvanced, QStringLiteral("Password"), QStringLiteral("SrvPWEdit"));
+        const QList<QPair<QString, QString>> spins = {
+            {QStringLiteral("MaxRate"), QStringLiteral("SpinMaxRate")},
+            {QStringLiteral("QuadFactor"), QStringLiteral("SpinQuad")},
+            {QStringLiteral("ForceRespawn"), QStringLiteral("SpinForRespawn")},
+            {QStringLiteral("WeaponRespawn"), QStringLiteral("SpinWepRespawn")},
+            {QStringLiteral("Gravity"), QStringLiteral("SpinGravity")},
+            {QStringLiteral("Speed"), QStringLiteral("SpinSpeed")},
+            {QStringLiteral("Knockback"), QStringLiteral("SpinKnockback")},
+        };
+        for (const auto& [name, field] : spins)
+            loadSpin(store, m_main, kAdvanced, name, field);
+        const QList<QPair<QString, QString>> boxes = {
+            {QStringLiteral("PS"), QStringLiteral("PureCB")},       {QStringLiteral("CD"), QStringLiteral("ConDB")},
+            {QStringLiteral("downloads"), QStringLiteral("downloadsCB")},
+            {QStringLiteral("FA"), QStringLiteral("faCB")},         {QStringLiteral("FB"), QStringLiteral("fbCB")},
+            {QStringLiteral("AV"), QStringLiteral("avCB")},         {QStringLiteral("ADR"), QStringLiteral("adrCB")},
+            {QStringLiteral("EC"), QStringLiteral("ecCB")},         {QStringLiteral("EB"), QStringLiteral("ebCB")},
+        };
+        for (const auto& [name, box] : boxes)
+            loadCheck(store, m_main, kAdvanced, name, box);
+        LoadInto::listItems(control<QListWidget>(m_main, QStringLiteral("BanListBox")),
+                            SplitList(store.ReadValue(kAdvanced, QStringLiteral("BanIPList"), QString())));
+        m_ui->ProgressBar1->setValue(100);
+    });
+}
+
+void TOpeningForm::HideTimerTimer()
+{
+    m_hideTimer->stop();
+    hide();
+    m_safeTimer->stop();
+    m_main->setStatusText(QStringLiteral("Tarvo Loaded Successfully."));
+}
+
+void TOpeningForm::SafeTimerTimer()
+{
+    m_propertiesTimer->start();
+    m_startupTimer->start();
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QWidget>
+
+namespace Ui {
+class TOpeningForm;
+}
+class QTimer;
+class TForm1;
+class TPropForm;
+class TCmdLineForm;
+class GameDirectoryList;
+
+// The splash window. Its nine timers load every stored setting into the controls in timed stages,
+// each stage one step of the event loop, while the progress bar runs.
+class TOpeningForm : public QWidget
+{
+    Q_OBJECT
+public:
+    TOpeningForm(TForm1* mainWindow, TPropForm* properties, TCmdLineForm* commandLine,
+                 GameDirectoryList* gameDirectories, QWidget* parent = nullptr);
+    ~TOpeningForm() override;
+
+    Ui::TOpeningForm* ui() const { return m_ui; }
+    // The Command Line window is created after this one.
+    void setCommandLineForm(TCmdLineForm* commandLine) { m_commandLine = commandLine; }
+    QTimer* timer(const QString& name) const;
+
+public slots:
+    void showSplash();
+
+private slots:
+    void PropertiesTimer();
+    void StartupTimer();
+    void MapTimer();
+    void ValueLoaderTimer();
+    void EnhConsoleTimer();
+    void RemAccessTimer();
+    void AdvancedTimer();
+    void HideTimerTimer();
+    void SafeTimerTimer();
+
+private:
+    void InitlizeDefaults();
+    QTimer* addTimer(const char* name, int interval, void (TOpeningForm::*stage)());
+
+    Ui::TOpeningForm* m_ui;
+    TForm1* m_main;
+    TPropForm* m_properties;
+    TCmdLineForm* m_commandLine;
+    GameDirectoryList* m_gameDirectories;
+    QTimer* m_propertiesTimer;
+    QTimer* m_startupTimer;
+    QTimer* m_mapTimer;
+    QTimer* m_valueLoaderTimer;
+    QTimer* m_enhConsoleTimer;
+    QTimer* m_remAccessTimer;
+    QTimer* m_advancedTimer;
+    QTimer* m_hideTimer;
+    QTimer* m_safeTimer;
+};

@@ -1,0 +1,111 @@
+#include "shell/TPropForm.h"
+#include "ui_TPropForm.h"
+
+#include "settings/store/SettingsStore.h"
+#include "widgets/MessageBoxes.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+
+TPropForm::TPropForm(QWidget* parent)
+    : QDialog(parent), m_ui(new Ui::TPropForm), m_openDialog(new QFileDialog(this))
+{
+    m_ui->setupUi(this);
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
+    setMinimumSize(473, 219);
+    setFixedSize(sizeHint().expandedTo(QSize(473, 219)));
+
+    // The server program has several names on this system; the dialog shows them all.
+    m_openDialog->setObjectName(QStringLiteral("OpenDialog1"));
+    m_openDialog->setWindowTitle(QStringLiteral("Location of Quake3.exe"));
+    m_openDialog->setOption(QFileDialog::DontUseNativeDialog);
+    m_openDialog->setOption(QFileDialog::HideNameFilterDetails);
+    m_openDialog->setNameFilter(QStringLiteral("Quake 3 Executable (Quake3.exe) (quake3.exe ioq3ded "
+                                               "ioq3ded.x86_64 q3ded oa_ded oa_ded.x86_64)"));
+    m_openDialog->setFileMode(QFileDialog::AnyFile);
+    m_openDialog->setAcceptMode(QFileDialog::AcceptOpen);
+    m_openDialog->setWindowModality(Qt::ApplicationModal);
+
+    connect(m_ui->Button1, &QPushButton::clicked, this, &TPropForm::Button1Click);
+    connect(m_ui->Button2, &QPushButton::clicked, this, &TPropForm::Button2Click);
+    connect(m_ui->SpeedButton1, &QToolButton::clicked, this, &TPropForm::SpeedButton1Click);
+    connect(m_openDialog, &QFileDialog::accepted, this, &TPropForm::OpenDialog1Accepted);
+}
+
+TPropForm::~TPropForm()
+{
+    delete m_ui;
+}
+
+QString TPropForm::quakeDirectory() const
+{
+    return m_ui->Q3DirEdit->text();
+}
+
+QString TPropForm::mapsDirectory() const
+{
+    return m_ui->Q3Maps->text();
+}
+
+void TPropForm::setMapsDirectory(const QString& directory)
+{
+    m_ui->Q3Maps->setText(directory);
+}
+
+bool TPropForm::mapPreviewEnabled() const
+{
+    return m_ui->MapPrevCB->isChecked();
+}
+
+bool TPropForm::systrayEnabled() const
+{
+    return m_ui->SystrayCB->isChecked();
+}
+
+QString TPropForm::statusText() const
+{
+    return m_ui->StatusBar1->currentMessage();
+}
+
+void TPropForm::Button1Click()
+{
+    const bool saved = MessageBoxes::guarded(this, [this] {
+        SettingsStore store;
+        const QString section = QStringLiteral("ProgramSettings");
+        store.WriteValue(section, QStringLiteral("QuakeDir"), m_ui->Q3DirEdit->text());
+        store.WriteFlag(section, QStringLiteral("ShowMap"), m_ui->MapPrevCB->isChecked());
+        store.WriteFlag(section, QStringLiteral("Systray"), m_ui->SystrayCB->isChecked());
+        store.WriteValue(section, QStringLiteral("MapsDir"), m_ui->Q3Maps->text());
+    });
+    if (!saved)
+        return;
+    m_ui->StatusBar1->showMessage(QStringLiteral("Settings Saved!"));
+    hide();
+}
+
+void TPropForm::Button2Click()
+{
+    hide();
+}
+
+void TPropForm::SpeedButton1Click()
+{
+    m_openDialog->selectFile(QString());
+    m_openDialog->open();
+}
+
+void TPropForm::OpenDialog1Accepted()
+{
+    const QStringList chosen = m_openDialog->selectedFiles();
+    if (chosen.isEmpty())
+        return;
+    const QFileInfo file(chosen.first());
+    const QString folder = QDir::cleanPath(file.absolutePath());
+    if (!file.exists() && !QFileInfo(folder).isDir()) {
+        MessageBoxes::showError(this, QStringLiteral("The system cannot find the path specified: %1")
+                                          .arg(QDir::toNativeSeparators(file.absoluteFilePath())));
+        return;
+    }
+    m_ui->Q3DirEdit->setText(QDir::toNativeSeparators(folder));
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QDialog>
+
+namespace Ui {
+class TPropForm;
+}
+class QFileDialog;
+
+// The Properties dialog: the Quake and map picture folders and two program options.
+class TPropForm : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TPropForm(QWidget* parent = nullptr);
+    ~TPropForm() override;
+
+    Ui::TPropForm* ui() const { return m_ui; }
+    QFileDialog* openDialog() const { return m_openDialog; }
+
+    QString quakeDirectory() const;
+    QString mapsDirectory() const;
+    void setMapsDirectory(const QString& directory);
+    bool mapPreviewEnabled() const;
+    bool systrayEnabled() const;
+    QString statusText() const;
+
+private slots:
+    void Button1Click();
+    void Button2Click();
+    void SpeedButton1Click();
+    void OpenDialog1Accepted();
+
+private:
+    Ui::TPropForm* m_ui;
+    QFileDialog* m_openDialog;
+};

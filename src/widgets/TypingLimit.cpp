@@ -1,0 +1,33 @@
+#include "widgets/TypingLimit.h"
+
+#include <QLineEdit>
+#include <QPointer>
+#include <QValidator>
+
+namespace {
+class TypingLimitValidator : public QValidator
+{
+public:
+    TypingLimitValidator(QLineEdit* field, int maxCharacters)
+        : QValidator(field), m_field(field), m_max(maxCharacters)
+    {
+    }
+
+    State validate(QString& input, int&) const override
+    {
+        // An over-long text the program put there may still be shortened.
+        if (input.size() <= m_max || (m_field && input.size() < m_field->text().size()))
+            return Acceptable;
+        return Invalid;
+    }
+
+private:
+    QPointer<QLineEdit> m_field;
+    int m_max;
+};
+} // namespace
+
+void limitTyping(QLineEdit* field, int maxCharacters)
+{
+    field->setValidator(new TypingLimitValidator(field, maxCharacters));
+}
