@@ -14,6 +14,8 @@ function(tarvo_folder_tests dir)
   foreach(_src ${_tests})
     get_filename_component(_name ${_src} NAME_WE)
     add_executable(${_name} ${_src})
+    # Tests use the forms generated for the libraries they link.
+    set_target_properties(${_name} PROPERTIES AUTOUIC OFF)
     target_link_libraries(${_name} PRIVATE Qt6::Test tarvo_testsupport ${ARGN})
     add_test(NAME ${_name} COMMAND ${_name})
     set_tests_properties(${_name} PROPERTIES

@@ -4,9 +4,7 @@
 #include <QFileInfo>
 #include <stdexcept>
 
-GameDirectoryList::GameDirectoryList() : m_current(QDir::currentPath())
-{
-}
+GameDirectoryList::GameDirectoryList() : m_current(QDir::currentPath()) {}
 
 QStringList GameDirectoryList::choicesFor(const QString& quakeDirectory)
 {

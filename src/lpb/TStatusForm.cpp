@@ -8,10 +8,12 @@
 #include <QMenu>
 #include <QScreen>
 
-TStatusForm::TStatusForm(QWidget* parent) : QWidget(parent), m_ui(new Ui::TStatusForm), m_gridMenu(new QMenu(this))
+TStatusForm::TStatusForm(QWidget* parent)
+    : QWidget(parent), m_ui(new Ui::TStatusForm), m_gridMenu(new QMenu(this))
 {
     m_ui->setupUi(this);
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint);
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                   Qt::WindowMinimizeButtonHint);
     QFont gridFont(QStringLiteral("Liberation Serif"));
     gridFont.setPixelSize(11);
     m_ui->StatusGrid->setFont(gridFont);

@@ -13,8 +13,8 @@ ProgramWindows::ProgramWindows() : m_gameDirectories(std::make_unique<GameDirect
     m_form1 = std::make_unique<TForm1>();
     m_propForm = std::make_unique<TPropForm>();
     m_aboutForm = std::make_unique<TAboutForm>();
-    m_openingForm = std::make_unique<TOpeningForm>(m_form1.get(), m_propForm.get(), nullptr,
-                                                   m_gameDirectories.get());
+    m_openingForm =
+        std::make_unique<TOpeningForm>(m_form1.get(), m_propForm.get(), nullptr, m_gameDirectories.get());
     m_statusForm = std::make_unique<TStatusForm>();
     m_form7 = std::make_unique<TForm7>();
     m_cmdLineForm = std::make_unique<TCmdLineForm>();

@@ -113,8 +113,7 @@ void TForm1::buildToolBar()
     open->setEnabled(false);
     auto* spare = new QAction(ShellPictures::sparePicture(), QStringLiteral("Save Settings"), this);
     spare->setEnabled(false);
-    auto* launch =
-        new QAction(ShellPictures::launchPicture(), QStringLiteral("Launch Quake 3 Server"), this);
+    auto* launch = new QAction(ShellPictures::launchPicture(), QStringLiteral("Launch Quake 3 Server"), this);
     connect(launch, &QAction::triggered, this, &TForm1::launchRequested);
 
     auto addButton = [this](const QString& name, QAction* action, const QString& tooltip) {
@@ -157,12 +156,9 @@ void TForm1::addPages()
     m_lpbKicker = new LpbKickerPage;
     m_console = new EnhancedConsolePage;
     const QList<QPair<QWidget*, QString>> pages = {
-        {m_startup, QStringLiteral("Startup")},
-        {m_mapRotation, QStringLiteral("Map Rotation")},
-        {m_advanced, QStringLiteral("Advanced")},
-        {m_remoteAccess, QStringLiteral("Remote Access")},
-        {m_lpbKicker, QStringLiteral("LPB Kicker")},
-        {m_console, QStringLiteral("Enhanced Console")},
+        {m_startup, QStringLiteral("Startup")},         {m_mapRotation, QStringLiteral("Map Rotation")},
+        {m_advanced, QStringLiteral("Advanced")},       {m_remoteAccess, QStringLiteral("Remote Access")},
+        {m_lpbKicker, QStringLiteral("LPB Kicker")},    {m_console, QStringLiteral("Enhanced Console")},
         {makeServersPage(), QStringLiteral("Servers")},
     };
     for (const auto& [page, caption] : pages) {
@@ -208,9 +204,8 @@ void TForm1::showEvent(QShowEvent* event)
 void TForm1::FormShow()
 {
     MessageBoxes::guarded(this, [this] {
-        const QString installDir =
-            SettingsStore().ReadValue(QStringLiteral("ProgramSettings"), QStringLiteral("InstallDir"),
-                                      QStringLiteral("."));
+        const QString installDir = SettingsStore().ReadValue(
+            QStringLiteral("ProgramSettings"), QStringLiteral("InstallDir"), QStringLiteral("."));
         if (installDir == QLatin1String("."))
             MessageBoxes::showMessage(
                 this, QStringLiteral("Please select your Quake 3 Maps Directory in Settings | Properties."));
@@ -324,10 +319,10 @@ void TForm1::restartProgram()
     // The new instance must be running before this one goes, or the user is left with nothing.
     QString error;
     if (!DetachedProcess::start(m_restartProgram, {}, &error)) {
-        MessageBoxes::showError(
-            this, QStringLiteral("Tarvo Server could not be started again (%1): %2\n"
-                                 "The settings were restored; restart the program yourself.")
-                      .arg(m_restartProgram, error));
+        MessageBoxes::showError(this,
+                                QStringLiteral("Tarvo Server could not be started again (%1): %2\n"
+                                               "The settings were restored; restart the program yourself.")
+                                    .arg(m_restartProgram, error));
         return;
     }
     close();

@@ -125,8 +125,9 @@ void TOpeningForm::PropertiesTimer()
         LoadInto::text(quakeDir, store.ReadValue(kProgram, QStringLiteral("QuakeDir"), QString()));
         LoadInto::text(mapsDir, store.ReadValue(kProgram, QStringLiteral("MapsDir"), QStringLiteral(".")));
         if (mapsDir->text().size() == 1)
-            LoadInto::text(mapsDir, store.ReadValue(kProgram, QStringLiteral("InstallDir"), QStringLiteral(".")) +
-                                        QStringLiteral("/Maps"));
+            LoadInto::text(mapsDir,
+                           store.ReadValue(kProgram, QStringLiteral("InstallDir"), QStringLiteral(".")) +
+                               QStringLiteral("/Maps"));
         LoadInto::check(control<QCheckBox>(m_properties, QStringLiteral("MapPrevCB")),
                         store.ReadFlag(kProgram, QStringLiteral("ShowMap"), true));
         LoadInto::check(control<QCheckBox>(m_properties, QStringLiteral("SystrayCB")),
@@ -139,8 +140,8 @@ void TOpeningForm::PropertiesTimer()
         m_ui->LoadLabel->setText(QStringLiteral("Loading Properties...Bot Info..."));
 
         auto* bots = control<QListWidget>(m_main, QStringLiteral("BotListBox1"));
-        LoadInto::ticks(bots, ReadBotFlags(store.ReadValue(kBots, QStringLiteral("BotList"), QString()),
-                                           bots->count()));
+        LoadInto::ticks(
+            bots, ReadBotFlags(store.ReadValue(kBots, QStringLiteral("BotList"), QString()), bots->count()));
         const QString minBots = store.ReadValue(kBots, QStringLiteral("MinBots"), QString());
         LoadInto::spin(control<SpinField>(m_main, QStringLiteral("SpinBotMin")),
                        minBots.isEmpty() ? 0 : integerText(minBots));
@@ -171,20 +172,23 @@ void TOpeningForm::StartupTimer()
         loadText(store, m_main, kServer, QStringLiteral("ServerName"), QStringLiteral("ServerNameEdit"));
         loadText(store, m_main, kServer, QStringLiteral("MOTD"), QStringLiteral("MotdEdit"));
         auto* gameType = control<QComboBox>(m_main, QStringLiteral("GameTypeBox"));
-        LoadInto::comboText(gameType,
-                            store.ReadValue(kServer, QStringLiteral("GameTypeText"), QStringLiteral("Free for All - DM")));
+        LoadInto::comboText(gameType, store.ReadValue(kServer, QStringLiteral("GameTypeText"),
+                                                      QStringLiteral("Free for All - DM")));
         LoadInto::comboIndex(gameType, store.ReadInt(kServer, QStringLiteral("GameType"), 2));
         auto* serverType = control<QComboBox>(m_main, QStringLiteral("ServerTypeBox"));
-        LoadInto::comboText(serverType, store.ReadValue(kServer, QStringLiteral("ServerType"), serverType->currentText()));
+        LoadInto::comboText(
+            serverType, store.ReadValue(kServer, QStringLiteral("ServerType"), serverType->currentText()));
         loadSpin(store, m_main, kServer, QStringLiteral("Memory"), QStringLiteral("memtouse"));
         auto* startMap = control<QComboBox>(m_main, QStringLiteral("StartMapBox"));
-        LoadInto::comboText(startMap, store.ReadValue(kServer, QStringLiteral("StartMap"), startMap->currentText()));
+        LoadInto::comboText(startMap,
+                            store.ReadValue(kServer, QStringLiteral("StartMap"), startMap->currentText()));
         loadSpin(store, m_main, kServer, QStringLiteral("MaxPlayers"), QStringLiteral("MaxPlayers"));
         loadSpin(store, m_main, kServer, QStringLiteral("TimeLimit"), QStringLiteral("TimeLimit"));
         loadSpin(store, m_main, kServer, QStringLiteral("FragLimit"), QStringLiteral("Fraglimit"));
         loadCheck(store, m_main, kServer, QStringLiteral("PureServer"), QStringLiteral("PureCB"));
         loadText(store, m_main, kServer, QStringLiteral("RConPW"), QStringLiteral("RCONEdit"));
-        loadCheck(store, m_main, kServer, QStringLiteral("TarvoClients"), QStringLiteral("TarvoClientCheckBox"));
+        loadCheck(store, m_main, kServer, QStringLiteral("TarvoClients"),
+                  QStringLiteral("TarvoClientCheckBox"));
         store.WriteInt(QStringLiteral("General"), QStringLiteral("RestoreFlags"), 2);
         m_ui->ProgressBar1->setValue(20);
     });
@@ -201,9 +205,10 @@ void TOpeningForm::MapTimer()
     m_mapTimer->stop();
     m_ui->LoadLabel->setText(QStringLiteral("Loading Maps..."));
     MessageBoxes::guarded(this, [this] {
-        const QString rotation =
-            SettingsStore().ReadValue(QStringLiteral("MapSettings"), QStringLiteral("MapRotation"), QString());
-        LoadInto::listItems(control<QListWidget>(m_main, QStringLiteral("RotateMapListBox")), SplitList(rotation));
+        const QString rotation = SettingsStore().ReadValue(QStringLiteral("MapSettings"),
+                                                           QStringLiteral("MapRotation"), QString());
+        LoadInto::listItems(control<QListWidget>(m_main, QStringLiteral("RotateMapListBox")),
+                            SplitList(rotation));
         m_ui->ProgressBar1->setValue(40);
     });
 }
@@ -250,7 +255,8 @@ void TOpeningForm::RemAccessTimer()
         loadCheck(store, m_main, kTools, QStringLiteral("KickLPB"), QStringLiteral("KickCB"));
         loadCheck(store, m_main, kTools, QStringLiteral("BanIP"), QStringLiteral("BanIPCB"));
         loadCheck(store, m_main, kTools, QStringLiteral("LogLPBs"), QStringLiteral("LogLPBsCB"));
-        for (const QString port : {QStringLiteral("LPBPort2"), QStringLiteral("LPBPort3"), QStringLiteral("LPBPort4")})
+        for (const QString& port :
+             {QStringLiteral("LPBPort2"), QStringLiteral("LPBPort3"), QStringLiteral("LPBPort4")})
             loadSpin(store, m_main, kTools, port, port);
     });
 }
@@ -274,11 +280,15 @@ void TOpeningForm::AdvancedTimer()
         for (const auto& [name, field] : spins)
             loadSpin(store, m_main, kAdvanced, name, field);
         const QList<QPair<QString, QString>> boxes = {
-            {QStringLiteral("PS"), QStringLiteral("PureCB")},       {QStringLiteral("CD"), QStringLiteral("ConDB")},
+            {QStringLiteral("PS"), QStringLiteral("PureCB")},
+            {QStringLiteral("CD"), QStringLiteral("ConDB")},
             {QStringLiteral("downloads"), QStringLiteral("downloadsCB")},
-            {QStringLiteral("FA"), QStringLiteral("faCB")},         {QStringLiteral("FB"), QStringLiteral("fbCB")},
-            {QStringLiteral("AV"), QStringLiteral("avCB")},         {QStringLiteral("ADR"), QStringLiteral("adrCB")},
-            {QStringLiteral("EC"), QStringLiteral("ecCB")},         {QStringLiteral("EB"), QStringLiteral("ebCB")},
+            {QStringLiteral("FA"), QStringLiteral("faCB")},
+            {QStringLiteral("FB"), QStringLiteral("fbCB")},
+            {QStringLiteral("AV"), QStringLiteral("avCB")},
+            {QStringLiteral("ADR"), QStringLiteral("adrCB")},
+            {QStringLiteral("EC"), QStringLiteral("ecCB")},
+            {QStringLiteral("EB"), QStringLiteral("ebCB")},
         };
         for (const auto& [name, box] : boxes)
             loadCheck(store, m_main, kAdvanced, name, box);

@@ -12,14 +12,12 @@ void showError(QWidget* parent, const QString& text);
 
 // Runs a handler body; a StoreError (or any other std::exception) it throws ends it and is shown
 // in an error box. Returns false when the body failed.
-template <typename Body>
-bool guarded(QWidget* parent, Body&& body);
+template <typename Body> bool guarded(QWidget* parent, Body&& body);
 } // namespace MessageBoxes
 
 #include "settings/store/StoreError.h"
 
-template <typename Body>
-bool MessageBoxes::guarded(QWidget* parent, Body&& body)
+template <typename Body> bool MessageBoxes::guarded(QWidget* parent, Body&& body)
 {
     try {
         body();

@@ -10,8 +10,7 @@ class TypingLimitValidator : public QValidator
 public:
     TypingLimitValidator(QLineEdit* field, int maxCharacters)
         : QValidator(field), m_field(field), m_max(maxCharacters)
-    {
-    }
+    {}
 
     State validate(QString& input, int&) const override
     {

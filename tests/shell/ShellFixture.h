@@ -1,0 +1,46 @@
+#pragma once
+
+#include "shell/ProgramWindows.h"
+#include "shell/TCmdLineForm.h"
+#include "shell/TForm1.h"
+#include "shell/TOpeningForm.h"
+#include "shell/TPropForm.h"
+#include "ui_TOpeningForm.h"
+
+#include <QProgressBar>
+#include <QTest>
+#include <memory>
+
+// Starts the program's windows as main() does and records the splash window's progress.
+struct StartedProgram
+{
+    std::unique_ptr<ProgramWindows> windows = std::make_unique<ProgramWindows>();
+    QList<int> progress;
+
+    StartedProgram()
+    {
+        QObject::connect(windows->opening()->ui()->ProgressBar1, &QProgressBar::valueChanged,
+                         [this](int value) { progress << value; });
+        windows->mainWindow()->show();
+    }
+
+    TForm1* main() const { return windows->mainWindow(); }
+
+    template <typename T> T* find(const QString& name) const
+    {
+        for (QWidget* root :
+             {static_cast<QWidget*>(windows->mainWindow()), static_cast<QWidget*>(windows->properties()),
+              static_cast<QWidget*>(windows->commandLine())}) {
+            if (T* found = root->findChild<T*>(name))
+                return found;
+        }
+        return nullptr;
+    }
+
+    bool waitUntilLoaded(int timeoutMs = 5000) const
+    {
+        return QTest::qWaitFor(
+            [this] { return main()->statusText() == QLatin1String("Tarvo Loaded Successfully."); },
+            timeoutMs);
+    }
+};
