@@ -27,8 +27,8 @@ int octValue(char c)
 
 bool isPlainNameChar(uint c)
 {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-'
-           || c == '.';
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+           c == '-' || c == '.';
 }
 
 QByteArray hexUpper(uint value, int digits)
@@ -45,8 +45,8 @@ void chopTrailingBlanks(QString& text, qsizetype limit)
 // Reads an escaped value the way QSettings does. Returns true when an unquoted comma made it a list.
 bool unescapeValue(QByteArrayView raw, QString& text)
 {
-    static constexpr char simpleEscapes[][2] = {{'a', '\a'}, {'b', '\b'}, {'f', '\f'},   {'n', '\n'},
-                                                {'r', '\r'}, {'t', '\t'}, {'v', '\v'},   {'"', '"'},
+    static constexpr char simpleEscapes[][2] = {{'a', '\a'}, {'b', '\b'},  {'f', '\f'}, {'n', '\n'},
+                                                {'r', '\r'}, {'t', '\t'},  {'v', '\v'}, {'"', '"'},
                                                 {'?', '?'},  {'\'', '\''}, {'\\', '\\'}};
     bool isList = false;
     bool inQuotes = false;
@@ -71,6 +71,7 @@ bool unescapeValue(QByteArrayView raw, QString& text)
             for (const auto& pair : simpleEscapes) {
                 if (e == pair[0]) {
                     text += QLatin1Char(pair[1]);
+                    chopLimit = text.size();
                     simple = true;
                     break;
                 }
@@ -80,14 +81,18 @@ bool unescapeValue(QByteArrayView raw, QString& text)
             if (e == 'x' || octValue(e) >= 0) {
                 const bool hex = e == 'x';
                 uint value = hex ? 0 : uint(octValue(e));
+                int digits = hex ? 0 : 1;
                 while (i < size) {
                     const int d = hex ? hexValue(raw.at(i)) : octValue(raw.at(i));
                     if (d < 0)
                         break;
                     value = (value << (hex ? 4 : 3)) + uint(d);
+                    ++digits;
                     ++i;
                 }
-                text += QChar(char16_t(value));
+                if (digits > 0)
+                    text += QChar(char16_t(value));
+                chopLimit = text.size();
                 continue;
             }
             if (e == '\n' || e == '\r') {
@@ -216,16 +221,35 @@ QByteArray encodeText(const QString& original)
         escapeNextIfHexDigit = false;
         const char* escape = nullptr;
         switch (c) {
-        case '\a': escape = "\\a"; break;
-        case '\b': escape = "\\b"; break;
-        case '\f': escape = "\\f"; break;
-        case '\n': escape = "\\n"; break;
-        case '\r': escape = "\\r"; break;
-        case '\t': escape = "\\t"; break;
-        case '\v': escape = "\\v"; break;
-        case '"': escape = "\\\""; break;
-        case '\\': escape = "\\\\"; break;
-        default: break;
+        case '\a':
+            escape = "\\a";
+            break;
+        case '\b':
+            escape = "\\b";
+            break;
+        case '\f':
+            escape = "\\f";
+            break;
+        case '\n':
+            escape = "\\n";
+            break;
+        case '\r':
+            escape = "\\r";
+            break;
+        case '\t':
+            escape = "\\t";
+            break;
+        case '\v':
+            escape = "\\v";
+            break;
+        case '"':
+            escape = "\\\"";
+            break;
+        case '\\':
+            escape = "\\\\";
+            break;
+        default:
+            break;
         }
         if (escape) {
             flushPlain();
@@ -261,7 +285,7 @@ DecodedValue decodeValue(QByteArrayView raw)
     if (text.startsWith(u'@')) {
         if (text.endsWith(u')')) {
             static const QStringList typedForms = {QStringLiteral("@ByteArray("), QStringLiteral("@Variant("),
-                                                   QStringLiteral("@DateTime("), QStringLiteral("@Rect("),
+                                                   QStringLiteral("@DateTime("),  QStringLiteral("@Rect("),
                                                    QStringLiteral("@Size("),      QStringLiteral("@Point("),
                                                    QStringLiteral("@Invalid(")};
             if (text.startsWith(QLatin1String("@String(")))

@@ -14,8 +14,8 @@ int hexDigitValue(QChar c)
     return -1;
 }
 
-// "$" and hex digits to the end; the digits may not exceed 32 bits, and the 32 bits are read as a
-// signed number, so "$FFFFFFFF" is -1 (the stored form the older program wrote for negative values).
+// "$" and hex digits to the end. The digits may not exceed 32 bits, and those 32 bits are read as a
+// two's-complement number, so "$FFFFFFFF" is -1 and "$80000000" the smallest integer.
 std::optional<qint32> parseHex(QStringView digits)
 {
     if (digits.isEmpty())
@@ -58,8 +58,8 @@ std::optional<qint32> parseDecimal(QStringView text)
 std::optional<qint32> parseInteger(const QString& text)
 {
     QString normalized = text;
-    if (normalized.size() > 2 && normalized.at(0) == u'0'
-        && (normalized.at(1) == u'x' || normalized.at(1) == u'X'))
+    if (normalized.size() > 2 && normalized.at(0) == u'0' &&
+        (normalized.at(1) == u'x' || normalized.at(1) == u'X'))
         normalized.replace(0, 2, u'$');
 
     QStringView rest(normalized);

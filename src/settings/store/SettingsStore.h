@@ -33,6 +33,9 @@ public:
     static bool isProtected(const QString& section, const QString& name);
 
 private:
+    // True when the value is stored already, in the form this store would write it.
+    bool holds(const QString& section, const QString& name, const QString& value) const;
+
     QString m_filePath;
     QString m_keyFile;
 };

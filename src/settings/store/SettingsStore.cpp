@@ -1,0 +1,248 @@
+#include "settings/store/SettingsStore.h"
+
+#include "platform/SecretBox.h"
+#include "settings/store/IniDocument.h"
+#include "settings/store/IniText.h"
+#include "settings/store/IntegerText.h"
+#include "settings/store/StoreError.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QThread>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// Writers hold the lock for one read-change-replace of the file, one disk flush; waiting
+// longer than this means something is wrong, and the user gets an error instead of a frozen window.
+constexpr int lockWaitMs = 5000;
+
+// The file as it is now: empty when it does not exist yet, nothing when it cannot be read.
+std::optional<IniDocument> readDocument(const QString& path)
+{
+    QFile file(path);
+    if (!file.exists())
+        return IniDocument();
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    QByteArray data = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return std::nullopt;
+    return IniDocument(std::move(data));
+}
+
+// One read-change-replace of the file by one writer at a time, across processes. The lock is
+// flock() on the settings file itself: the kernel drops it when a process dies, so no stale lock
+// is ever left behind, and taking it costs no disk flush (a lock file of its own would). The file
+// is replaced on every write, so after locking, the writer checks that it still holds the file
+// that the name refers to, and tries again if another writer replaced it meanwhile. The new file
+// is flushed to disk before it replaces the old one, so a failure leaves the old file as it was.
+class FileEdit
+{
+public:
+    explicit FileEdit(const QString& path) : m_path(path) {}
+    ~FileEdit()
+    {
+        if (m_lockFd >= 0)
+            ::close(m_lockFd); // releases the lock
+    }
+    FileEdit(const FileEdit&) = delete;
+    FileEdit& operator=(const FileEdit&) = delete;
+
+    // False when the lock cannot be had or the file cannot be read or written.
+    bool begin()
+    {
+        const QFileInfo info(m_path);
+        if (!QDir().mkpath(info.absolutePath()))
+            return false;
+        if (info.exists() && !info.isWritable())
+            return false;
+        if (!lock())
+            return false;
+        m_document = readDocument(m_path);
+        return m_document.has_value();
+    }
+
+    IniDocument& document() { return *m_document; }
+
+    bool commit()
+    {
+        QSaveFile file(m_path);
+        return file.open(QIODevice::WriteOnly) &&
+               file.write(m_document->data()) == m_document->data().size() && file.commit();
+    }
+
+private:
+    bool lock()
+    {
+        const QByteArray native = QFile::encodeName(m_path);
+        QDeadlineTimer deadline(lockWaitMs);
+        while (!deadline.hasExpired()) {
+            const int fd = ::open(native.constData(), O_RDONLY | O_CREAT | O_CLOEXEC, 0644);
+            if (fd < 0)
+                return false;
+            if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+                ::close(fd);
+                if (errno != EWOULDBLOCK && errno != EINTR)
+                    return false;
+                QThread::usleep(200);
+                continue;
+            }
+            struct stat held
+            {
+            }, named{};
+            if (::fstat(fd, &held) == 0 && ::stat(native.constData(), &named) == 0 &&
+                held.st_dev == named.st_dev && held.st_ino == named.st_ino) {
+                m_lockFd = fd;
+                return true;
+            }
+            ::close(fd); // replaced while we waited: lock the new file
+        }
+        return false;
+    }
+
+    QString m_path;
+    int m_lockFd = -1;
+    std::optional<IniDocument> m_document;
+};
+
+} // namespace
+
+SettingsStore::SettingsStore() : SettingsStore(defaultFilePath(), defaultKeyFilePath()) {}
+
+SettingsStore::SettingsStore(QString filePath, QString keyFile)
+    : m_filePath(std::move(filePath)), m_keyFile(std::move(keyFile))
+{}
+
+QString SettingsStore::defaultFilePath()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+           QStringLiteral("/Trv.ini");
+}
+
+QString SettingsStore::defaultKeyFilePath()
+{
+    return SecretBox::defaultKeyFilePath();
+}
+
+bool SettingsStore::isProtected(const QString& section, const QString& name)
+{
+    static const std::pair<QLatin1String, QLatin1String> passwords[] = {
+        {QLatin1String("ServerSettings"), QLatin1String("RConPW")},
+        {QLatin1String("AdvancedSettings"), QLatin1String("Password")},
+        {QLatin1String("ServerTools"), QLatin1String("LPBRCon")},
+    };
+    for (const auto& [s, n] : passwords) {
+        if (section.compare(s, Qt::CaseInsensitive) == 0 && name.compare(n, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+QString SettingsStore::ReadValue(const QString& section, const QString& name,
+                                 const QString& defaultValue) const
+{
+    const std::optional<IniDocument> document = readDocument(m_filePath);
+    if (!document)
+        throw StoreError::cannotRead(name);
+    const std::optional<QByteArray> raw = document->rawValue(section, name);
+    if (!raw)
+        return defaultValue;
+    const IniText::DecodedValue value = IniText::decodeValue(*raw);
+    if (value.kind == IniText::DecodedValue::Kind::OtherType)
+        throw StoreError::wrongType(name);
+    // A password found as plain text (the installer writes an empty one) is read as it is.
+    if (isProtected(section, name) && SecretBox::isSealed(value.text)) {
+        const std::optional<QString> clear = SecretBox(m_keyFile).open(value.text);
+        if (!clear)
+            throw StoreError::cannotRead(name);
+        return *clear;
+    }
+    return value.text;
+}
+
+bool SettingsStore::holds(const QString& section, const QString& name, const QString& value) const
+{
+    const std::optional<IniDocument> document = readDocument(m_filePath);
+    if (!document)
+        return false;
+    const std::optional<QByteArray> raw = document->rawValue(section, name);
+    if (!raw)
+        return false;
+    const IniText::DecodedValue stored = IniText::decodeValue(*raw);
+    if (stored.kind == IniText::DecodedValue::Kind::OtherType)
+        return false;
+    if (isProtected(section, name) && SecretBox::isSealed(stored.text))
+        return SecretBox(m_keyFile).open(stored.text) == value;
+    return !isProtected(section, name) && stored.text == value;
+}
+
+void SettingsStore::WriteValue(const QString& section, const QString& name, const QString& value)
+{
+    // Controls write back what they were just loaded with; rewriting an unchanged value would cost
+    // a disk flush each and give a password a new sealed form for nothing.
+    if (holds(section, name, value))
+        return;
+    QString stored = value;
+    if (isProtected(section, name)) {
+        const std::optional<QString> sealed = SecretBox(m_keyFile).seal(value);
+        if (!sealed)
+            throw StoreError::cannotWrite(name);
+        stored = *sealed;
+    }
+
+    FileEdit edit(m_filePath);
+    if (!edit.begin()) {
+        const std::optional<IniDocument> current = readDocument(m_filePath);
+        throw current && current->hasSection(section) ? StoreError::cannotWrite(name)
+                                                      : StoreError::cannotCreateSection(section);
+    }
+    const bool sectionExisted = edit.document().hasSection(section);
+    edit.document().setRawValue(section, name, IniText::encodeText(stored));
+    if (!edit.commit())
+        throw sectionExisted ? StoreError::cannotWrite(name) : StoreError::cannotCreateSection(section);
+}
+
+qint32 SettingsStore::ReadInt(const QString& section, const QString& name, qint32 defaultValue) const
+{
+    // An absent value and a text that is no integer both give the default.
+    return parseInteger(ReadValue(section, name, QString())).value_or(defaultValue);
+}
+
+void SettingsStore::WriteInt(const QString& section, const QString& name, qint32 value)
+{
+    WriteValue(section, name, QString::number(value));
+}
+
+bool SettingsStore::ReadFlag(const QString& section, const QString& name, bool defaultValue) const
+{
+    return ReadInt(section, name, defaultValue ? 1 : 0) != 0;
+}
+
+void SettingsStore::WriteFlag(const QString& section, const QString& name, bool value)
+{
+    WriteValue(section, name, value ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+void SettingsStore::DeleteSection(const QString& section)
+{
+    const std::optional<IniDocument> current = readDocument(m_filePath);
+    if (current && !current->hasSection(section))
+        return;
+    FileEdit edit(m_filePath);
+    if (!edit.begin())
+        throw StoreError::cannotWrite(section);
+    if (!edit.document().removeSection(section))
+        return;
+    if (!edit.commit())
+        throw StoreError::cannotWrite(section);
+}
