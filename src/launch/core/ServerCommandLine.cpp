@@ -12,10 +12,10 @@ int NormalisedServerTypeIndex(const QString& serverTypeText)
 
 QString BuildServerCommandLine(const ServerLaunchSettings& s)
 {
-    return QStringLiteral("quake3.exe +set net_port ") + s.netPortText + QStringLiteral(" +set fs_game ") + s.gameDir +
-           QStringLiteral(" +set dedicated ") + QString::number(s.serverTypeIndex) +
-           QStringLiteral(" +set com_hunkmegs ") + QString::number(s.memory) + QStringLiteral(" +exec trv2data.cfg ") +
-           s.addCmdLine;
+    return QStringLiteral("quake3.exe +set net_port ") + s.netPortText + QStringLiteral(" +set fs_game ") +
+           s.gameDir + QStringLiteral(" +set dedicated ") + QString::number(s.serverTypeIndex) +
+           QStringLiteral(" +set com_hunkmegs ") + QString::number(s.memory) +
+           QStringLiteral(" +exec trv2data.cfg ") + s.addCmdLine;
 }
 
 QStringList SplitCommandLine(const QString& commandLine)

@@ -24,7 +24,7 @@ struct ServerLaunchSettings
     int timeLimit = 0;
     QString motd;
     QString startMapText = QStringLiteral("<none>");
-    bool botChat = false; // BotChatBox: writes bot_nochat
+    bool botChat = false;  // BotChatBox: writes bot_nochat
     QList<BotChoice> bots; // in list order
     int botLevel = 4;
     bool autoKickBots = false; // BotRB1
@@ -40,7 +40,7 @@ struct ServerLaunchSettings
 
     // Advanced page
     bool pure = false;
-    bool cheats = false; // ecCB
+    bool cheats = false;    // ecCB
     QString serverPassword; // SrvPWEdit
     int maxRate = 0;
     int quadFactor = 0;

@@ -26,16 +26,20 @@ void ServerCommandLineTest::commandLine_data()
     QTest::addColumn<QString>("expected");
 
     QTest::newRow("defaults keep the trailing blank")
-        << "27960" << "baseq3" << 1 << 56 << ""
+        << "27960"
+        << "baseq3" << 1 << 56 << ""
         << "quake3.exe +set net_port 27960 +set fs_game baseq3 +set dedicated 1 +set com_hunkmegs 56 +exec "
            "trv2data.cfg ";
     QTest::newRow("listen server, extra text appended as typed")
-        << "27961" << "osp" << 0 << 128 << "+set sv_fps 30  \"x y\""
+        << "27961"
+        << "osp" << 0 << 128 << "+set sv_fps 30  \"x y\""
         << "quake3.exe +set net_port 27961 +set fs_game osp +set dedicated 0 +set com_hunkmegs 128 +exec "
            "trv2data.cfg +set sv_fps 30  \"x y\"";
-    QTest::newRow("port text as shown") << "0027960" << "" << 1 << 16 << ""
-                                        << "quake3.exe +set net_port 0027960 +set fs_game  +set dedicated 1 +set "
-                                           "com_hunkmegs 16 +exec trv2data.cfg ";
+    QTest::newRow("port text as shown")
+        << "0027960"
+        << "" << 1 << 16 << ""
+        << "quake3.exe +set net_port 0027960 +set fs_game  +set dedicated 1 +set "
+           "com_hunkmegs 16 +exec trv2data.cfg ";
 }
 
 void ServerCommandLineTest::commandLine()

@@ -58,7 +58,8 @@ ServerLaunchSettings everythingOn()
     s.banListEnabled = true;
     s.banList = {QStringLiteral("10.0.0.1"), QStringLiteral("10.0.0.2")};
     s.botChat = true;
-    s.bots = {{QStringLiteral("Anarki"), true}, {QStringLiteral("Major"), false}, {QStringLiteral("Sarge"), true}};
+    s.bots = {
+        {QStringLiteral("Anarki"), true}, {QStringLiteral("Major"), false}, {QStringLiteral("Sarge"), true}};
     s.autoKickBots = true;
     return s;
 }
@@ -178,10 +179,11 @@ void ServerScriptTest::conditionalLines_data()
 
     ServerLaunchSettings s = everythingOff();
     s.startMapText = QStringLiteral("<none>");
-    QTest::newRow("one-map rotation") << s
-                                      << QStringList{"//Map Cycle (If Present)",
-                                                     "set maps0 \"map q3dm1; set nextmap vstr maps1\"", "vstr maps0"}
-                                      << QString();
+    QTest::newRow("one-map rotation")
+        << s
+        << QStringList{"//Map Cycle (If Present)", "set maps0 \"map q3dm1; set nextmap vstr maps1\"",
+                       "vstr maps0"}
+        << QString();
 
     s = everythingOn();
     s.startMapText = QStringLiteral("q3dm1");
@@ -191,14 +193,15 @@ void ServerScriptTest::conditionalLines_data()
 
     s = everythingOn();
     s.startMapText = QStringLiteral("<None>");
-    QTest::newRow("start map compared exactly") << s << QStringList{"//Map Cycle (If Present)", "vstr maps0"}
-                                                << QStringLiteral("set maps1 \"map q3dm7; set nextmap vstr maps2\"");
+    QTest::newRow("start map compared exactly")
+        << s << QStringList{"//Map Cycle (If Present)", "vstr maps0"}
+        << QStringLiteral("set maps1 \"map q3dm7; set nextmap vstr maps2\"");
 
     s = everythingOff();
     s.allowRcon = true;
     s.rconPassword.clear();
-    QTest::newRow("empty rcon password") << s << QStringList{"timelimit 15", "rconpassword ", "sv_cheats 0"}
-                                         << QString();
+    QTest::newRow("empty rcon password")
+        << s << QStringList{"timelimit 15", "rconpassword ", "sv_cheats 0"} << QString();
 
     s = everythingOn();
     s.allowRcon = false;
@@ -270,9 +273,10 @@ void ServerScriptTest::mapCycleLines_data()
     QTest::newRow("twelve maps count past nine")
         << twelve
         << QStringList{"set maps11 \"map m12; set nextmap vstr maps12\""}; // checked as the last line
-    QTest::newRow("names with percent signs stay") << QStringList{"%1", "a%2b"}
-                                                   << QStringList{"set maps0 \"map %1; set nextmap vstr maps1\"",
-                                                                  "set maps1 \"map a%2b; set nextmap vstr maps2\""};
+    QTest::newRow("names with percent signs stay")
+        << QStringList{"%1", "a%2b"}
+        << QStringList{"set maps0 \"map %1; set nextmap vstr maps1\"",
+                       "set maps1 \"map a%2b; set nextmap vstr maps2\""};
 }
 
 void ServerScriptTest::mapCycleLines()
@@ -286,8 +290,10 @@ void ServerScriptTest::mapCycleLines()
 
 void ServerScriptTest::scriptPathKeepsTheDirectoryAsTyped()
 {
-    QCOMPARE(ServerScriptPath(QStringLiteral("/games/quake3")), QStringLiteral("/games/quake3/baseq3/trv2data.cfg"));
-    QCOMPARE(ServerScriptPath(QStringLiteral("/games/quake3/")), QStringLiteral("/games/quake3//baseq3/trv2data.cfg"));
+    QCOMPARE(ServerScriptPath(QStringLiteral("/games/quake3")),
+             QStringLiteral("/games/quake3/baseq3/trv2data.cfg"));
+    QCOMPARE(ServerScriptPath(QStringLiteral("/games/quake3/")),
+             QStringLiteral("/games/quake3//baseq3/trv2data.cfg"));
 }
 
 QTEST_APPLESS_MAIN(ServerScriptTest)

@@ -25,7 +25,8 @@ void TextFileEncodingTest::encode_data()
     QTest::newRow("no single byte gives a question mark")
         << QStringList{QStringLiteral("\u4e2d\u0394x"), QString::fromUcs4(U"\U0001F600")}
         << QByteArray("??x\r\n?\r\n");
-    QTest::newRow("C1 controls have no byte") << QStringList{QStringLiteral("\u0081\u009d")} << QByteArray("??\r\n");
+    QTest::newRow("C1 controls have no byte")
+        << QStringList{QStringLiteral("\u0081\u009d")} << QByteArray("??\r\n");
     QTest::newRow("a lone surrogate") << QStringList{QString(QChar(0xD800))} << QByteArray("?\r\n");
 }
 

@@ -1,0 +1,207 @@
+#include "platform/TmuxServerStarter.h"
+
+#include "launch/core/ServerCommandLine.h"
+#include "platform/DetachedProcess.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QThread>
+
+const QString TmuxServerStarter::kSessionName = QStringLiteral("Q3WinConsole");
+
+namespace {
+
+constexpr int kTmuxTimeoutMs = 5000;
+constexpr qint64 kPollMs = 20;
+constexpr int kStatusAttempts = 50;
+constexpr unsigned long kStatusPollMs = 10;
+
+QString sessionTarget()
+{
+    return QLatin1Char('=') + TmuxServerStarter::kSessionName;
+}
+
+QString windowTarget()
+{
+    return sessionTarget() + QLatin1Char(':');
+}
+
+// tmux ends a command at an argument ending in ";" unless the ";" is escaped.
+QString tmuxLiteral(const QString& argument)
+{
+    if (argument.endsWith(QLatin1Char(';')))
+        return argument.chopped(1) + QStringLiteral("\\;");
+    return argument;
+}
+
+// tmux expands formats in a start directory; "##" stands for one "#".
+QString tmuxFormatLiteral(const QString& text)
+{
+    QString escaped = text;
+    return escaped.replace(QLatin1Char('#'), QStringLiteral("##"));
+}
+
+QString shellQuoted(const QString& text)
+{
+    QString quoted = text;
+    quoted.replace(QLatin1Char('\''), QStringLiteral("'\\''"));
+    return QLatin1Char('\'') + quoted + QLatin1Char('\'');
+}
+
+// tmux runs a command given as one argument through the shell and a longer one directly.
+QStringList paneCommand(const QString& program, const QStringList& arguments)
+{
+    if (arguments.isEmpty())
+        return {tmuxLiteral(QStringLiteral("exec ") + shellQuoted(program))};
+    QStringList command{tmuxLiteral(program)};
+    for (const QString& argument : arguments)
+        command << tmuxLiteral(argument);
+    return command;
+}
+
+bool graphicalSession()
+{
+    return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+
+} // namespace
+
+QString TmuxServerStarter::resolveServerProgram(const QString& quakeDir)
+{
+    if (quakeDir.isEmpty())
+        return {};
+    const QDir dir(quakeDir);
+    static const QStringList candidates = {
+        QStringLiteral("quake3.exe"), QStringLiteral("ioq3ded.x86_64"), QStringLiteral("ioq3ded"),
+        QStringLiteral("q3ded"),      QStringLiteral("oa_ded.x86_64"),  QStringLiteral("oa_ded"),
+    };
+    for (const QString& name : candidates) {
+        const QFileInfo candidate(dir.absoluteFilePath(name));
+        if (candidate.isFile() && candidate.isExecutable())
+            return candidate.absoluteFilePath();
+    }
+    return {};
+}
+
+int TmuxServerStarter::start(const QString& commandLine, const QString& quakeDir)
+{
+    const QStringList words = SplitCommandLine(commandLine);
+    if (words.isEmpty())
+        return kNotStarted;
+    const QString program = resolveServerProgram(quakeDir);
+    const QString tmux = QStandardPaths::findExecutable(QStringLiteral("tmux"));
+    if (program.isEmpty() || tmux.isEmpty())
+        return kNotStarted;
+
+    const QString directory = tmuxLiteral(tmuxFormatLiteral(QDir(quakeDir).absolutePath()));
+    const bool sessionExists =
+        runTmux(tmux, {QStringLiteral("has-session"), QStringLiteral("-t"), sessionTarget()});
+    QStringList arguments;
+    if (sessionExists) {
+        arguments << QStringLiteral("new-window") << QStringLiteral("-t") << windowTarget();
+    } else {
+        arguments << QStringLiteral("new-session") << QStringLiteral("-d") << QStringLiteral("-s")
+                  << kSessionName;
+    }
+    arguments << QStringLiteral("-c") << directory << QStringLiteral("-P") << QStringLiteral("-F")
+              << QStringLiteral("#{pane_id}") << QStringLiteral("--") << paneCommand(program, words.mid(1));
+    // Keep the pane after an early exit so its status can be read; set in the same call so the
+    // server cannot end before the option is on.
+    arguments << QStringLiteral(";") << QStringLiteral("set-option") << QStringLiteral("-p")
+              << QStringLiteral("-t") << windowTarget() << QStringLiteral("remain-on-exit")
+              << QStringLiteral("on");
+
+    QByteArray paneId;
+    if (!runTmux(tmux, arguments, &paneId) || !paneId.startsWith('%'))
+        return kNotStarted;
+
+    const int exitCode = exitCodeAfterWait(tmux, QString::fromLatin1(paneId));
+    if (exitCode == kStillRunning && graphicalSession())
+        openTerminalIfNoneAttached(tmux);
+    return exitCode;
+}
+
+TmuxServerStarter::TmuxServerStarter(std::chrono::milliseconds wait) : m_wait(wait) {}
+
+int TmuxServerStarter::exitCodeAfterWait(const QString& tmux, const QString& paneId) const
+{
+    // Wait until the program ends or the time is up, whichever comes first.
+    const QDeadlineTimer deadline(m_wait);
+    QByteArray dead;
+    while (!deadline.hasExpired() && dead != "1") {
+        QThread::msleep(qMin<qint64>(kPollMs, qMax<qint64>(deadline.remainingTime(), 0)));
+        runTmux(tmux,
+                {QStringLiteral("display-message"), QStringLiteral("-p"), QStringLiteral("-t"), paneId,
+                 QStringLiteral("#{pane_dead}")},
+                &dead);
+    }
+    // One call: a server that ends after the option is off closes its pane as usual.
+    QByteArray state;
+    if (!runTmux(tmux,
+                 {QStringLiteral("set-option"), QStringLiteral("-p"), QStringLiteral("-t"), paneId,
+                  QStringLiteral("remain-on-exit"), QStringLiteral("off"), QStringLiteral(";"),
+                  QStringLiteral("display-message"), QStringLiteral("-p"), QStringLiteral("-t"), paneId,
+                  QStringLiteral("#{pane_dead}")},
+                 &state)) {
+        // Someone closed the pane already: it ran and is gone, its status unknown.
+        return 0;
+    }
+    if (state != "1")
+        return kStillRunning;
+
+    // tmux sees the pane's end before the process's status; give it a moment to arrive.
+    QByteArray ending;
+    for (int attempt = 0; attempt < kStatusAttempts; ++attempt) {
+        runTmux(tmux,
+                {QStringLiteral("display-message"), QStringLiteral("-p"), QStringLiteral("-t"), paneId,
+                 QStringLiteral("#{pane_dead_status}:#{pane_dead_signal}")},
+                &ending);
+        if (ending != ":")
+            break;
+        QThread::msleep(kStatusPollMs);
+    }
+    runTmux(tmux, {QStringLiteral("kill-pane"), QStringLiteral("-t"), paneId});
+    bool isNumber = false;
+    const int status = ending.split(':').value(0).toInt(&isNumber);
+    // No status means a signal ended it: a crash, not a clean exit.
+    return isNumber ? status : kNotStarted;
+}
+
+void TmuxServerStarter::openTerminalIfNoneAttached(const QString& tmux)
+{
+    QByteArray attached;
+    if (!runTmux(tmux,
+                 {QStringLiteral("display-message"), QStringLiteral("-p"), QStringLiteral("-t"),
+                  windowTarget(), QStringLiteral("#{session_attached}")},
+                 &attached) ||
+        attached != "0")
+        return;
+    for (const QString& name : {QStringLiteral("x-terminal-emulator"), QStringLiteral("xterm")}) {
+        const QString terminal = QStandardPaths::findExecutable(name);
+        if (terminal.isEmpty())
+            continue;
+        if (DetachedProcess::start(terminal, {QStringLiteral("-e"), tmux, QStringLiteral("attach-session"),
+                                              QStringLiteral("-t"), sessionTarget()}))
+            return;
+    }
+}
+
+bool TmuxServerStarter::runTmux(const QString& tmux, const QStringList& arguments, QByteArray* output)
+{
+    QProcess process;
+    process.setProgram(tmux);
+    process.setArguments(arguments);
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.start();
+    if (!process.waitForFinished(kTmuxTimeoutMs)) {
+        process.kill();
+        process.waitForFinished();
+        return false;
+    }
+    if (output)
+        *output = process.readAllStandardOutput().trimmed();
+    return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+}

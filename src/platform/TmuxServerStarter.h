@@ -1,0 +1,33 @@
+#pragma once
+
+#include "platform/ServerStarter.h"
+
+#include <QByteArray>
+#include <QStringList>
+
+#include <chrono>
+
+// Runs the server in a detached tmux session (a new window of it when the session is there
+// already), and opens a terminal on the session when a desktop is there to show it.
+class TmuxServerStarter : public ServerStarter
+{
+public:
+    static const QString kSessionName;
+
+    // How long to wait for a server that ends at once before calling it running.
+    explicit TmuxServerStarter(std::chrono::milliseconds wait = std::chrono::milliseconds(100));
+
+    int start(const QString& commandLine, const QString& quakeDir) override;
+
+    // The server program in quakeDir: "quake3.exe" if there, else the first engine binary found.
+    // Empty when there is none.
+    static QString resolveServerProgram(const QString& quakeDir);
+
+private:
+    // Runs tmux with an argument list; false when it cannot run or fails.
+    static bool runTmux(const QString& tmux, const QStringList& arguments, QByteArray* output = nullptr);
+    int exitCodeAfterWait(const QString& tmux, const QString& paneId) const;
+    static void openTerminalIfNoneAttached(const QString& tmux);
+
+    std::chrono::milliseconds m_wait;
+};

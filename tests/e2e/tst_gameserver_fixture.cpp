@@ -1,0 +1,128 @@
+#include "GameServerFixture.h"
+#include "RconClient.h"
+#include "TmuxTestServer.h"
+#include "launch/core/ServerCommandLine.h"
+#include "launch/core/ServerScript.h"
+#include "launch/core/TextFileEncoding.h"
+#include "platform/TmuxServerStarter.h"
+
+#include <QtTest>
+
+namespace {
+
+// The player lines of a status reply: those after the line of dashes.
+QStringList playerLines(const QString& status)
+{
+    const QStringList lines = status.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (lines.at(i).startsWith(QStringLiteral("-- -----")))
+            return lines.mid(i + 1);
+    }
+    return {};
+}
+
+bool hasBot(const QStringList& players, const QString& name)
+{
+    for (const QString& line : players) {
+        const QStringList fields = line.simplified().split(QLatin1Char(' '));
+        if (fields.contains(name) && line.contains(QStringLiteral("^7bot")))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+class GameServerFixtureTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void directServerRunsItsScript();
+    void launchThroughTmuxRunsTheBuiltScript();
+};
+
+void GameServerFixtureTest::directServerRunsItsScript()
+{
+    GameServerFixture server;
+    QVERIFY(server.isValid());
+    QVERIFY(server.writeScript({
+        QStringLiteral("rconpassword ") + server.rconPassword(),
+        QStringLiteral("bot_nochat 1"),
+        QStringLiteral("map oa_dm1"),
+        QStringLiteral("addbot Sarge 1"),
+        QStringLiteral("addbot Major 1"),
+    }));
+    QVERIFY(server.startServer());
+    QVERIFY2(server.waitUntilAnswering(), qPrintable(server.serverOutput()));
+
+    const QString status = server.rcon().ask(QStringLiteral("status"));
+    QVERIFY2(status.startsWith(QStringLiteral("map: oa_dm1\n")), qPrintable(status));
+    const QStringList players = playerLines(status);
+    QCOMPARE(players.size(), 2);
+    QVERIFY2(hasBot(players, QStringLiteral("Sarge")) && hasBot(players, QStringLiteral("Major")),
+             qPrintable(status));
+    QVERIFY(server.rcon().lastDatagrams().first().startsWith("\xff\xff\xff\xffprint\nmap: oa_dm1\n"));
+
+    server.stopServer();
+    QVERIFY(server.serverOutput().contains(QStringLiteral("Rcon from 127.0.0.1: status")));
+}
+
+void GameServerFixtureTest::launchThroughTmuxRunsTheBuiltScript()
+{
+    TmuxTestServer tmux;
+    GameServerFixture server;
+    QVERIFY(tmux.isValid() && server.isValid());
+
+    ServerLaunchSettings settings;
+    settings.serverName = QStringLiteral("Tarvo end-to-end");
+    settings.gameTypeIndex = 0;
+    settings.maxPlayers = 8;
+    settings.rotation = {QStringLiteral("oa_dm1"), QStringLiteral("aggressor")};
+    settings.allowRcon = true;
+    settings.rconPassword = server.rconPassword();
+    settings.banListEnabled = true;
+    settings.banList = {QStringLiteral("10.0.0.1"), QStringLiteral("10.0.0.2")};
+    settings.botChat = true;
+    settings.botLevel = 1;
+    settings.bots = {
+        {QStringLiteral("Angel"), false}, {QStringLiteral("Major"), true}, {QStringLiteral("Sarge"), true}};
+    settings.netPortText = QString::number(server.port());
+    settings.serverTypeIndex = NormalisedServerTypeIndex(QStringLiteral("Dedicated"));
+    settings.addCmdLine = server.safeCommandLineText();
+
+    QFile script(ServerScriptPath(server.quakeDir()));
+    QVERIFY(script.open(QIODevice::WriteOnly));
+    script.write(EncodeTextFile(BuildServerScript(settings)));
+    script.close();
+    const QString commandLine = BuildServerCommandLine(settings);
+    QVERIFY2(CommandLineFits(commandLine), qPrintable(commandLine));
+
+    TmuxServerStarter starter;
+    QCOMPARE(starter.start(commandLine, server.quakeDir()), ServerStarter::kStillRunning);
+    QVERIFY(tmux.hasSession(QStringLiteral("Q3WinConsole")));
+    QVERIFY2(server.waitUntilAnswering(), qPrintable(tmux.capturePane(QStringLiteral("=Q3WinConsole:"))));
+
+    const QString status = server.rcon().ask(QStringLiteral("status"));
+    QVERIFY2(status.startsWith(QStringLiteral("map: oa_dm1\n")), qPrintable(status));
+    const QStringList players = playerLines(status);
+    QCOMPARE(players.size(), 2);
+    QVERIFY2(hasBot(players, QStringLiteral("Sarge")) && hasBot(players, QStringLiteral("Major")),
+             qPrintable(status));
+
+    RconClient intruder(server.port(), QStringLiteral("wrong") + server.rconPassword());
+    QCOMPARE(intruder.ask(QStringLiteral("status")), QStringLiteral("Bad rconpassword.\n"));
+
+    // The game reads the ban list when a map starts; a new ban rewrites it from the filter list.
+    QVERIFY(!server.rcon().ask(QStringLiteral("map oa_dm1"), 20000).isEmpty());
+    QVERIFY(server.waitUntilAnswering());
+    server.rcon().ask(QStringLiteral("addip 192.0.2.9"));
+    const QString bans = server.rcon().ask(QStringLiteral("g_banIPs"));
+    QVERIFY2(bans.contains(QStringLiteral("\"g_banIPs\" is:\"10.0.0.1 10.0.0.2 192.0.2.9 ")),
+             qPrintable(bans));
+
+    server.rcon().send(QStringLiteral("quit"), nullptr, 1000);
+    QTRY_VERIFY(!tmux.hasSession(QStringLiteral("Q3WinConsole")));
+}
+
+QTEST_GUILESS_MAIN(GameServerFixtureTest)
+#include "tst_gameserver_fixture.moc"
