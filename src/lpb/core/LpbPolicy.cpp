@@ -1,0 +1,76 @@
+#include "lpb/core/LpbPolicy.h"
+
+#include "lpb/core/RconCommands.h"
+
+namespace {
+
+constexpr int kMaxLogLine = 255;
+
+QStringList rowOf(const StatusPlayer& player)
+{
+    return {player.name, player.ping, player.address};
+}
+
+} // namespace
+
+bool LpbPolicy::isExempt(const StatusPlayer& player)
+{
+    const QString address = player.address.toLower();
+    return address == QLatin1String("bot") || address == QLatin1String("localhost") ||
+           address == QLatin1String("loopback");
+}
+
+QString LpbPolicy::logLine(const StatusPlayer& player)
+{
+    return (QLatin1String("Name:") + player.name + QLatin1String("   Ping:") + player.ping +
+            QLatin1String("   IP:") + player.address)
+        .left(kMaxLogLine);
+}
+
+QList<QStringList> LpbPolicy::statusRows(const QList<StatusPlayer>& players)
+{
+    QList<QStringList> rows;
+    for (const StatusPlayer& player : players) {
+        if (player.state == PlayerState::Active)
+            rows.append(rowOf(player));
+    }
+    return rows;
+}
+
+QList<LpbAction> LpbPolicy::actionsFor(const QList<StatusPlayer>& players, const LpbOptions& options)
+{
+    using Kind = LpbAction::Kind;
+    QList<LpbAction> actions;
+    for (const StatusPlayer& player : players) {
+        if (player.state == PlayerState::Zombie) {
+            actions.append({Kind::StatusText, QStringLiteral("ZMBI: Zombie Detected, flushing..."), {}, {}});
+            continue;
+        }
+        if (player.state == PlayerState::Connecting) {
+            actions.append(
+                {Kind::StatusText, QStringLiteral("CNCT: Client Connect Detected, ignoring..."), {}, {}});
+            continue;
+        }
+        bool isNumber = false;
+        const int ping = player.ping.toInt(&isNumber);
+        if (!isNumber || ping >= options.minPing || isExempt(player))
+            continue;
+
+        if (options.logLpbs)
+            actions.append({Kind::Log, logLine(player), rowOf(player), {}});
+        if (options.banIp)
+            actions.append({Kind::Ban, player.address, {}, {}});
+        if (options.announce) {
+            actions.append(
+                {Kind::Send,
+                 {},
+                 {},
+                 RconCommands::announcement(options.messageBefore, player.name, options.messageAfter)});
+        }
+        // The pause before the kick is the channel's spacing between commands.
+        if (options.kick)
+            actions.append({Kind::Send, {}, {}, RconCommands::kick(player.slot)});
+        actions.append({Kind::Count, {}, {}, {}});
+    }
+    return actions;
+}

@@ -1,0 +1,111 @@
+#include "lpb/core/StatusReplyParser.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+const QByteArray kPrintPrefix("\xff\xff\xff\xffprint\n", 10);
+
+// Original layout: "%3i %5i " ping ("%4i " or "CNCT "/"ZMBI ") name "^7" padding "%7i " address
+// padding "%5i" " %5i". The name is greedy so that the server's "^7" after it is the last one.
+const QRegularExpression kOriginalLine(
+    QStringLiteral(R"(^ *(\d+) +(-?\d+) +(\d+|CNCT|ZMBI) (.*)\^7 *(-?\d+) (\S+) +(-?\d+) +(-?\d+) *$)"));
+
+// Current layout: "%2i %5i " ping ("%4i " or "CON "/"ZMB ") name padding "^7" address padding
+// " %5i". The address never holds a blank, so the last " ^7" before it ends the name.
+const QRegularExpression
+    kCurrentLine(QStringLiteral(R"(^ *(\d+) +(-?\d+) +(\d+|CON|ZMB) (.*) \^7(\S+) +(-?\d+) *$)"));
+
+PlayerState stateOf(const QString& ping)
+{
+    if (ping == QLatin1String("CNCT") || ping == QLatin1String("CON"))
+        return PlayerState::Connecting;
+    if (ping == QLatin1String("ZMBI") || ping == QLatin1String("ZMB"))
+        return PlayerState::Zombie;
+    return PlayerState::Active;
+}
+
+QString withoutTrailingBlanks(QString text)
+{
+    while (text.endsWith(QLatin1Char(' ')))
+        text.chop(1);
+    return text;
+}
+
+bool readPlayer(const QString& line, StatusLayout layout, StatusPlayer& player)
+{
+    const bool original = layout == StatusLayout::Original;
+    const QRegularExpressionMatch m = (original ? kOriginalLine : kCurrentLine).match(line);
+    if (!m.hasMatch())
+        return false;
+    QString name = m.captured(4);
+    if (!original)
+        name = withoutTrailingBlanks(name); // padding up to 16 visible characters
+    player.slot = m.captured(1).rightJustified(2);
+    player.score = m.captured(2);
+    player.ping = m.captured(3);
+    player.name = name + QLatin1Char(' ');
+    player.address = m.captured(original ? 6 : 5);
+    player.state = stateOf(player.ping);
+    return true;
+}
+
+StatusLayout layoutOfTitles(const QString& line)
+{
+    const QStringList titles = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (titles == QStringList{"num", "score", "ping", "name", "lastmsg", "address", "qport", "rate"})
+        return StatusLayout::Original;
+    if (titles == QStringList{"cl", "score", "ping", "name", "address", "rate"})
+        return StatusLayout::CurrentEngine;
+    return StatusLayout::NotStatus;
+}
+
+bool isDashLine(const QString& line)
+{
+    const QString compact = QString(line).remove(QLatin1Char(' '));
+    return !compact.isEmpty() && compact.count(QLatin1Char('-')) == compact.size();
+}
+
+} // namespace
+
+StatusReply StatusReplyParser::parse(const QByteArray& reply)
+{
+    StatusReply result;
+    if (!reply.startsWith(kPrintPrefix))
+        return result;
+    const QString text = QString::fromLatin1(reply.mid(kPrintPrefix.size()));
+    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
+    const QStringList lines = text.split(lineBreak);
+
+    // Header: "map: NAME", the column titles, the dashes.
+    qsizetype i = 0;
+    QString map;
+    bool sawMap = false;
+    for (; i < lines.size(); ++i) {
+        if (lines[i].startsWith(QLatin1String("map: "))) {
+            map = lines[i].mid(5);
+            sawMap = true;
+            continue;
+        }
+        if (sawMap) {
+            const StatusLayout layout = layoutOfTitles(lines[i]);
+            if (layout != StatusLayout::NotStatus && i + 1 < lines.size() && isDashLine(lines[i + 1])) {
+                result.layout = layout;
+                i += 2;
+                break;
+            }
+        }
+    }
+    if (result.layout == StatusLayout::NotStatus)
+        return result;
+    result.map = map;
+
+    for (; i < lines.size() && !lines[i].isEmpty(); ++i) {
+        StatusPlayer player;
+        if (readPlayer(lines[i], result.layout, player))
+            result.players.append(player);
+        else
+            result.unreadLines.append(lines[i]);
+    }
+    return result;
+}

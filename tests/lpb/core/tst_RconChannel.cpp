@@ -1,0 +1,228 @@
+#include "StatusFixtures.h"
+#include "lpb/core/LpbPolicy.h"
+#include "lpb/core/PortCycle.h"
+#include "lpb/core/RconChannel.h"
+#include "lpb/core/RconCommands.h"
+#include "lpb/core/StatusReplyParser.h"
+
+#include <QElapsedTimer>
+#include <QNetworkDatagram>
+#include <QSignalSpy>
+#include <QTest>
+#include <QUdpSocket>
+
+#include <memory>
+
+using namespace StatusFixtures;
+
+namespace {
+
+const QHostAddress kLoopback(QStringLiteral("127.0.0.1"));
+
+// A stand-in game server on 127.0.0.1: records what reaches it and can answer.
+class Peer
+{
+public:
+    explicit Peer(const QHostAddress& address = kLoopback) { QVERIFY(socket.bind(address, 0)); }
+    quint16 port() const { return socket.localPort(); }
+    // Waits for `count` datagrams in all, with the event loop running.
+    bool waitFor(int count, int timeoutMs = 10000)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < timeoutMs) {
+            while (socket.hasPendingDatagrams())
+                received << socket.receiveDatagram().data();
+            if (received.size() >= count)
+                return true;
+            QTest::qWait(10);
+        }
+        return false;
+    }
+    void answer(const QByteArray& data, quint16 toPort) { socket.writeDatagram(data, kLoopback, toPort); }
+
+    QUdpSocket socket;
+    QList<QByteArray> received;
+};
+
+QByteArray rcon(const QByteArray& passwordAndCommand)
+{
+    return QByteArray(4, '\xff') + "rcon " + passwordAndCommand;
+}
+
+} // namespace
+
+class TestRconChannel : public QObject
+{
+    Q_OBJECT
+private slots:
+    void sendsExactBytesInOrderAndSpaced();
+    void followsThePortCycle();
+    void takesRepliesOnlyFromTheTargetAndOnlyOnce();
+    void kicksAnLpbFromARealReply();
+    void resolvesHostNamesInTheBackground();
+    void refusesTargetsItCannotReach_data();
+    void refusesTargetsItCannotReach();
+};
+
+void TestRconChannel::sendsExactBytesInOrderAndSpaced()
+{
+    Peer server;
+    RconChannel channel;
+    QVERIFY(channel.open(kLoopback));
+    channel.setTarget(QStringLiteral("127.0.0.1"), server.port());
+    channel.setPassword(QStringLiteral(" p w\xe9"));
+    QList<qint64> sentAt;
+    QElapsedTimer clock;
+    clock.start();
+    connect(&channel, &RconChannel::datagramSent, this, [&] { sentAt << clock.elapsed(); });
+
+    channel.send(RconCommands::status());
+    channel.send(RconCommands::startAnnouncement());
+    channel.send(RconCommands::announcement(QStringLiteral("Warning: Player "), QStringLiteral("Bob "),
+                                            QStringLiteral(" ^7is an LPB and will be removed.")));
+    channel.send(RconCommands::kick(QStringLiteral(" 7")));
+    channel.send(RconCommands::kick(QStringLiteral(" 7"))); // the same, still waiting: once is enough
+    QCOMPARE(channel.waitingCount(), 3);                    // the first left at once
+
+    QVERIFY(server.waitFor(4));
+    QVERIFY(!server.waitFor(5, 1500)); // longer than any spacing: nothing more comes
+    const QList<QByteArray> expected{
+        rcon(" p w\xe9 status"),
+        rcon(" p w\xe9 say ^2T^4a^2r^4v^2o Server: LPB Kicker Started Successfully!^7"),
+        rcon(" p w\xe9 say ^2T^4a^2r^4v^2o^7: Warning: Player Bob  ^7is an LPB and will be removed."),
+        rcon(" p w\xe9 clientkick  7"),
+    };
+    QCOMPARE(server.received, expected);
+    QCOMPARE(sentAt.size(), 4);
+    for (int i = 1; i < sentAt.size(); ++i)
+        QVERIFY2(sentAt[i] - sentAt[i - 1] >= 500, "an original server drops rcon within 500 ms");
+}
+
+void TestRconChannel::followsThePortCycle()
+{
+    Peer main, second, fourth;
+    RconChannel channel;
+    QVERIFY(channel.open(kLoopback));
+    channel.setPassword(QStringLiteral("pw"));
+    PortCycle cycle;
+    cycle.setPorts(main.port(), second.port(), 0, fourth.port());
+
+    const QList<Peer*> expected{&main, &main, &second, &main, &fourth, &main};
+    QHash<Peer*, int> counts;
+    for (Peer* peer : expected) {
+        channel.setTarget(QStringLiteral("127.0.0.1"), cycle.tick());
+        channel.send(RconCommands::status());
+        ++counts[peer];
+        QVERIFY(peer->waitFor(counts[peer]));
+    }
+    QCOMPARE(main.received.size(), 4);
+    QCOMPARE(second.received.size(), 1);
+    QCOMPARE(fourth.received.size(), 1);
+    QCOMPARE(main.received.first(), rcon("pw status"));
+}
+
+void TestRconChannel::takesRepliesOnlyFromTheTargetAndOnlyOnce()
+{
+    Peer server;
+    Peer forger(QHostAddress(QStringLiteral("127.0.0.2"))); // the whole of 127/8 is this machine
+    RconChannel channel;
+    QVERIFY(channel.open(kLoopback));
+    channel.setTarget(QStringLiteral("127.0.0.1"), server.port());
+    QSignalSpy replies(&channel, &RconChannel::replyReceived);
+
+    const QByteArray forged = currentReply("q3dm1", {currentLine(0, 0, "5", "Victim", "10.0.0.9")});
+    const QByteArray genuine = currentReply("q3dm1", {currentLine(0, 0, "55", "Ann", "10.0.0.1")});
+    const QByteArray later = currentReply("q3dm1", {currentLine(0, 0, "56", "Ann", "10.0.0.1")});
+    forger.answer(forged, channel.localPort());
+    server.answer(genuine, channel.localPort());
+    QTRY_COMPARE(replies.size(), 1);
+    server.answer(genuine, channel.localPort()); // identical: handled once
+    server.answer(later, channel.localPort());
+    QTRY_COMPARE(replies.size(), 2);
+    forger.answer(forged, channel.localPort());
+    server.answer(genuine, channel.localPort()); // differs from the last one again
+    QTRY_COMPARE(replies.size(), 3);
+    QCOMPARE(replies.at(0).at(0).toByteArray(), genuine);
+    QCOMPARE(replies.at(1).at(0).toByteArray(), later);
+    QCOMPARE(replies.at(2).at(0).toByteArray(), genuine);
+}
+
+// A reply in pieces from the server, through parser and policy, to the kick on the wire.
+void TestRconChannel::kicksAnLpbFromARealReply()
+{
+    Peer server;
+    RconChannel channel;
+    QVERIFY(channel.open(kLoopback));
+    channel.setTarget(QStringLiteral("127.0.0.1"), server.port());
+    channel.setPassword(QStringLiteral("secret"));
+    LpbOptions options;
+    connect(&channel, &RconChannel::replyReceived, this, [&](const QByteArray& reply) {
+        for (const LpbAction& action :
+             LpbPolicy::actionsFor(StatusReplyParser::parse(reply).players, options)) {
+            if (action.kind == LpbAction::Kind::Send)
+                channel.send(action.command);
+        }
+    });
+
+    QList<QByteArray> lines;
+    for (int i = 0; i < 20; ++i)
+        lines << originalLine(i, 0, "0", "Bot" + QByteArray::number(i), "bot");
+    lines << originalLine(20, 3, "42", "^2Low Ping", "10.0.0.7:27960")
+          << originalLine(21, 0, "180", "Fair", "10.0.0.8:1");
+    for (const QByteArray& piece : splitLikeServer(originalReply("q3dm17", lines), 1000))
+        server.answer(piece, channel.localPort());
+
+    QVERIFY(server.waitFor(2));
+    QVERIFY(!server.waitFor(3, 1500));
+    QCOMPARE(
+        server.received,
+        (QList<QByteArray>{
+            rcon(
+                "secret say ^2T^4a^2r^4v^2o^7: Warning: Player ^2Low Ping  ^7is an LPB and will be removed."),
+            rcon("secret clientkick 20")}));
+}
+
+void TestRconChannel::resolvesHostNamesInTheBackground()
+{
+    Peer server;
+    RconChannel channel;
+    QVERIFY(channel.open(kLoopback));
+    channel.setPassword(QStringLiteral("pw"));
+    channel.setTarget(QStringLiteral("localhost"), server.port()); // from the hosts file, no traffic
+    channel.send(RconCommands::status());                          // waits for the name, not the window
+    QVERIFY(server.waitFor(1));
+    QCOMPARE(server.received.first(), rcon("pw status"));
+    QCOMPARE(channel.targetAddress(), kLoopback);
+}
+
+void TestRconChannel::refusesTargetsItCannotReach_data()
+{
+    QTest::addColumn<QString>("host");
+    QTest::addColumn<int>("port");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("no host") << QString() << 27960 << "No server address is given.";
+    QTest::newRow("port above 65535") << "127.0.0.1" << 70000 << "The port 70000 is outside 1 to 65535.";
+    QTest::newRow("port 0") << "127.0.0.1" << 0 << "The port 0 is outside 1 to 65535.";
+}
+
+void TestRconChannel::refusesTargetsItCannotReach()
+{
+    QFETCH(QString, host);
+    QFETCH(int, port);
+    QFETCH(QString, error);
+
+    RconChannel channel;
+    QVERIFY(channel.open(kLoopback));
+    QSignalSpy errors(&channel, &RconChannel::errorOccurred);
+    QSignalSpy sent(&channel, &RconChannel::datagramSent);
+    channel.setTarget(host, port);
+    channel.send(RconCommands::status());
+    QCOMPARE(errors.size(), 1);
+    QCOMPARE(errors.first().first().toString(), error);
+    QCOMPARE(channel.waitingCount(), 0);
+    QCOMPARE(sent.size(), 0);
+}
+
+QTEST_GUILESS_MAIN(TestRconChannel)
+#include "tst_RconChannel.moc"
