@@ -7,6 +7,8 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QScreen>
+#include <QTextBlock>
+#include <QTextCursor>
 
 TStatusForm::TStatusForm(QWidget* parent)
     : QWidget(parent), m_ui(new Ui::TStatusForm), m_gridMenu(new QMenu(this))
@@ -28,6 +30,8 @@ TStatusForm::TStatusForm(QWidget* parent)
     connect(copy, &QAction::triggered, this, &TStatusForm::CopySelection1Click);
     connect(m_ui->StatusGrid, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { m_gridMenu->popup(m_ui->StatusGrid->viewport()->mapToGlobal(at)); });
+    connect(m_ui->RichStatus, &QPlainTextEdit::textChanged, this, &TStatusForm::RichStatusChange);
+    showReply(QString(), {});
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 }
@@ -53,4 +57,37 @@ void TStatusForm::CopySelection1Click()
 {
     const QTableWidgetItem* cell = m_ui->StatusGrid->currentItem();
     QApplication::clipboard()->setText(cell ? cell->text() : QString());
+}
+
+void TStatusForm::showReply(const QString& text, const QList<QStringList>& rows)
+{
+    QTableWidget* grid = m_ui->StatusGrid;
+    grid->setRowCount(0);
+    grid->setRowCount(int(rows.size()) + 1);
+    for (int row = 0; row <= rows.size(); ++row) {
+        for (int column = 0; column < grid->columnCount(); ++column) {
+            const QString cell = row < rows.size() ? rows[row].value(column) : QString();
+            grid->setItem(row, column, new QTableWidgetItem(cell));
+        }
+    }
+    m_ui->RichStatus->setPlainText(text);
+}
+
+void TStatusForm::RichStatusChange()
+{
+    // The first line holds the reply's binary prefix; the fourth is the dash line under the titles.
+    QTextDocument* document = m_ui->RichStatus->document();
+    const QTextBlock first = document->firstBlock();
+    if (!first.text().isEmpty()) {
+        QTextCursor cursor(first);
+        cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+        cursor.removeSelectedText();
+        return; // the removal is itself a change, which comes back here
+    }
+    const QTextBlock fourth = document->findBlockByNumber(3);
+    if (fourth.isValid() && fourth.text().size() < 80) {
+        QTextCursor cursor(fourth);
+        cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+        cursor.insertText(QString(121, QLatin1Char('-')));
+    }
 }

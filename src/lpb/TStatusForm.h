@@ -17,12 +17,16 @@ public:
 
     Ui::TStatusForm* ui() const { return m_ui; }
 
+    // The latest reply: its players as rows (Name, Ping, Address) and its whole text.
+    void showReply(const QString& text, const QList<QStringList>& rows);
+
 protected:
     void showEvent(QShowEvent* event) override;
 
 private slots:
     void FormShow();
     void CopySelection1Click();
+    void RichStatusChange();
 
 private:
     Ui::TStatusForm* m_ui;

@@ -1,12 +1,21 @@
 #include "shell/ProgramWindows.h"
 
+#include "launch/BanIpList.h"
 #include "launch/GameDirectoryList.h"
+#include "launch/ServerLaunch.h"
+#include "lpb/LpbKicker.h"
+#include "lpb/LpbKickerPage.h"
+#include "lpb/LpbLog.h"
 #include "lpb/TStatusForm.h"
+#include "settings/pages/AdvancedPage.h"
 #include "shell/TAboutForm.h"
 #include "shell/TCmdLineForm.h"
 #include "shell/TForm1.h"
 #include "shell/TOpeningForm.h"
 #include "shell/TPropForm.h"
+#include "ui_LpbKickerPage.h"
+
+#include <QPushButton>
 
 ProgramWindows::ProgramWindows() : m_gameDirectories(std::make_unique<GameDirectoryList>())
 {
@@ -21,6 +30,22 @@ ProgramWindows::ProgramWindows() : m_gameDirectories(std::make_unique<GameDirect
     m_openingForm->setCommandLineForm(m_cmdLineForm.get());
     m_form1->setDialogs(m_propForm.get(), m_cmdLineForm.get(), m_aboutForm.get());
     QObject::connect(m_form1.get(), &TForm1::loadTimerFired, m_openingForm.get(), &TOpeningForm::showSplash);
+    m_launch = std::make_unique<ServerLaunch>(m_form1.get(), m_propForm.get(), m_cmdLineForm.get());
+    QObject::connect(m_form1.get(), &TForm1::launchRequested, m_launch.get(),
+                     &ServerLaunch::ToolButton7Click);
+
+    LpbKickerPage* kickerPage = m_form1->lpbKickerPage();
+    m_banList = new BanIpList(m_form1->advancedPage());
+    m_lpbLog = new LpbLog(kickerPage, m_banList);
+    m_kicker = new LpbKicker(kickerPage, m_lpbLog, m_banList, m_statusForm.get(), m_form1.get());
+    QObject::connect(m_lpbLog, &LpbLog::statusMessage, m_form1.get(), &TForm1::setStatusText);
+    QObject::connect(m_kicker, &LpbKicker::statusMessage, m_form1.get(), &TForm1::setStatusText);
+    TStatusForm* statusWindow = m_statusForm.get();
+    QObject::connect(kickerPage->ui()->Button10, &QPushButton::clicked, statusWindow, [statusWindow] {
+        statusWindow->show();
+        statusWindow->raise();
+        statusWindow->activateWindow();
+    });
 }
 
 ProgramWindows::~ProgramWindows() = default;

@@ -10,6 +10,10 @@ class TStatusForm;
 class TForm7;
 class TCmdLineForm;
 class GameDirectoryList;
+class ServerLaunch;
+class BanIpList;
+class LpbLog;
+class LpbKicker;
 
 // Every window of the server manager, created once in a fixed order and kept until the end.
 class ProgramWindows
@@ -25,6 +29,9 @@ public:
     TStatusForm* status() const { return m_statusForm.get(); }
     TForm7* form7() const { return m_form7.get(); }
     TCmdLineForm* commandLine() const { return m_cmdLineForm.get(); }
+    BanIpList* banList() const { return m_banList; }
+    LpbLog* lpbLog() const { return m_lpbLog; }
+    LpbKicker* kicker() const { return m_kicker; }
 
 private:
     std::unique_ptr<GameDirectoryList> m_gameDirectories;
@@ -35,4 +42,9 @@ private:
     std::unique_ptr<TStatusForm> m_statusForm;
     std::unique_ptr<TForm7> m_form7;
     std::unique_ptr<TCmdLineForm> m_cmdLineForm;
+    std::unique_ptr<ServerLaunch> m_launch;
+    // Owned by the pages they work on.
+    BanIpList* m_banList = nullptr;
+    LpbLog* m_lpbLog = nullptr;
+    LpbKicker* m_kicker = nullptr;
 };

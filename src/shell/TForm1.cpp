@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSystemTrayIcon>
+#include <QTableWidget>
 #include <QTimer>
 #include <QToolButton>
 
@@ -66,6 +67,10 @@ TForm1::TForm1(QWidget* parent)
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     buildToolBar();
     addPages();
+
+    control<QTableWidget>(this, QStringLiteral("LPBGrid"))
+        ->setHorizontalHeaderLabels(
+            {QStringLiteral("Player's Name"), QStringLiteral("Ping"), QStringLiteral("IP Address")});
 
     m_trayIcon->setObjectName(QStringLiteral("TrayIcon1"));
     m_trayIcon->setIcon(windowIcon());

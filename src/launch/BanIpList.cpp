@@ -1,0 +1,109 @@
+#include "launch/BanIpList.h"
+
+#include "settings/store/ListCodec.h"
+#include "settings/store/SettingsStore.h"
+#include "widgets/MessageBoxes.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <stdexcept>
+
+namespace {
+template <typename T> T* child(QWidget* page, const char* name)
+{
+    T* found = page->findChild<T*>(QLatin1String(name));
+    if (!found)
+        throw std::logic_error(std::string("missing control ") + name);
+    return found;
+}
+} // namespace
+
+BanIpList::BanIpList(QWidget* page)
+    : QObject(page), m_page(page), m_list(child<QListWidget>(page, "BanListBox")),
+      m_field(child<QLineEdit>(page, "AddBanEdit")), m_add(child<QPushButton>(page, "AddBan")),
+      m_remove(child<QPushButton>(page, "Button4"))
+{
+    m_add->setEnabled(!m_field->text().isEmpty());
+    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    connect(m_add, &QPushButton::clicked, this, &BanIpList::AddBanClick);
+    connect(m_remove, &QPushButton::clicked, this, &BanIpList::Button4Click);
+    connect(m_field, &QLineEdit::textChanged, this, &BanIpList::AddBanEditChange);
+    m_field->installEventFilter(this);
+}
+
+QStringList BanIpList::entries() const
+{
+    QStringList texts;
+    for (int row = 0; row < m_list->count(); ++row)
+        texts << m_list->item(row)->text();
+    return texts;
+}
+
+void BanIpList::append(const QString& address)
+{
+    m_list->addItem(address);
+    store();
+}
+
+void BanIpList::store()
+{
+    MessageBoxes::guarded(m_page, [this] {
+        SettingsStore().WriteValue(QStringLiteral("AdvancedSettings"), QStringLiteral("BanIPList"),
+                                   JoinList(entries()));
+    });
+}
+
+void BanIpList::AddBanClick()
+{
+    append(m_field->text());
+    m_field->clear();
+    m_field->setFocus();
+}
+
+void BanIpList::Button4Click()
+{
+    QListWidgetItem* selected = m_list->currentItem();
+    if (!selected || !selected->isSelected())
+        return;
+    m_field->setText(selected->text());
+    delete m_list->takeItem(m_list->row(selected));
+    m_field->setFocus();
+    store();
+}
+
+void BanIpList::AddBanEditChange()
+{
+    m_add->setEnabled(!m_field->text().isEmpty());
+}
+
+void BanIpList::AddBanEditEnter()
+{
+    m_add->setDefault(true);
+}
+
+void BanIpList::AddBanEditExit()
+{
+    m_add->setDefault(false);
+}
+
+bool BanIpList::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_field) {
+        if (event->type() == QEvent::FocusIn)
+            AddBanEditEnter();
+        else if (event->type() == QEvent::FocusOut)
+            AddBanEditExit();
+        else if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            // "Add" is the default button while the field has the focus.
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                if (m_add->isEnabled())
+                    m_add->click();
+                return true;
+            }
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}

@@ -1,0 +1,125 @@
+#include "lpb/LpbKicker.h"
+#include "ui_LpbKickerPage.h"
+
+#include "launch/BanIpList.h"
+#include "lpb/LpbKickerPage.h"
+#include "lpb/LpbLog.h"
+#include "lpb/TStatusForm.h"
+#include "lpb/core/LpbPolicy.h"
+#include "lpb/core/RconCommands.h"
+#include "lpb/core/StatusReplyParser.h"
+#include "widgets/MessageBoxes.h"
+#include "widgets/SpinField.h"
+
+#include <QPushButton>
+
+LpbKicker::LpbKicker(LpbKickerPage* page, LpbLog* log, BanIpList* banList, TStatusForm* statusWindow,
+                     QObject* parent)
+    : QObject(parent), m_page(page), m_log(log), m_banList(banList), m_statusWindow(statusWindow)
+{
+    m_timer.setObjectName(QStringLiteral("LPBTimer"));
+    connect(&m_timer, &QTimer::timeout, this, &LpbKicker::LPBTimerTimer);
+    connect(page->ui()->LpbButton, &QPushButton::clicked, this, &LpbKicker::LpbButtonClick);
+    connect(page, &LpbKickerPage::disableKickerRequested, this, [this] {
+        if (enabled())
+            LpbButtonClick();
+    });
+    connect(page, &LpbKickerPage::checkPeriodChanged, this, &LpbKicker::setPeriod);
+    connect(&m_channel, &RconChannel::replyReceived, this, &LpbKicker::UDP1DataArrival);
+    connect(&m_channel, &RconChannel::errorOccurred, this,
+            [this](const QString& text) { MessageBoxes::showError(m_page, text); });
+    // Replies are taken whether or not the kicker polls, so the endpoint opens with the program.
+    m_channel.open();
+}
+
+bool LpbKicker::enabled() const
+{
+    return m_page->ui()->LpbButton->text() == QLatin1String("Disable");
+}
+
+void LpbKicker::chooseTarget()
+{
+    const Ui::LpbKickerPage* ui = m_page->ui();
+    const QString host = ui->LPBRadio1->isChecked() ? QStringLiteral("127.0.0.1") : ui->LPBServerEdit->text();
+    m_cycle.setPorts(ui->LPBPortSpin->value(), ui->LPBPort2->value(), ui->LPBPort3->value(),
+                     ui->LPBPort4->value());
+    m_channel.setTarget(host, m_cycle.currentPort());
+}
+
+void LpbKicker::send(const QByteArray& command)
+{
+    // The password as it stands when the command is built.
+    m_channel.setPassword(m_page->ui()->LPBRcon->text());
+    m_channel.send(command);
+}
+
+void LpbKicker::LpbButtonClick()
+{
+    chooseTarget();
+    if (enabled()) {
+        m_timer.stop();
+        m_page->ui()->LpbButton->setText(QStringLiteral("Enable"));
+        return;
+    }
+    if (m_page->ui()->LPBRcon->text().isEmpty()) {
+        MessageBoxes::showMessage(
+            m_page, QStringLiteral("You must setup an RCon Password before enabling this feature!"));
+        return;
+    }
+    if (m_page->ui()->SpinMinPing->text() == QLatin1String("0")) {
+        MessageBoxes::showMessage(m_page, QStringLiteral("MinPing 0!?! you better fix that."));
+        return;
+    }
+    m_page->ui()->LpbButton->setText(QStringLiteral("Disable"));
+    setPeriod(m_page->ui()->SpinCheckLPB->value() * 1000);
+    send(RconCommands::startAnnouncement());
+}
+
+void LpbKicker::setPeriod(int milliseconds)
+{
+    m_timer.setInterval(milliseconds);
+    if (enabled())
+        m_timer.start();
+}
+
+void LpbKicker::LPBTimerTimer()
+{
+    chooseTarget();
+    m_cycle.tick();
+    send(RconCommands::status());
+}
+
+void LpbKicker::UDP1DataArrival(const QByteArray& reply)
+{
+    const StatusReply parsed = StatusReplyParser::parse(reply);
+    m_statusWindow->showReply(QString::fromLatin1(reply), LpbPolicy::statusRows(parsed.players));
+
+    const Ui::LpbKickerPage* ui = m_page->ui();
+    LpbOptions options;
+    options.minPing = ui->SpinMinPing->value();
+    options.logLpbs = ui->LogLPBsCB->isChecked();
+    options.banIp = ui->BanIPCB->isChecked();
+    options.announce = ui->LPBMsg->isChecked();
+    options.kick = ui->KickCB->isChecked();
+    options.messageBefore = ui->msg1->text();
+    options.messageAfter = ui->msg2->text();
+    for (const LpbAction& action : LpbPolicy::actionsFor(parsed.players, options)) {
+        switch (action.kind) {
+        case LpbAction::Kind::StatusText:
+            emit statusMessage(action.text);
+            break;
+        case LpbAction::Kind::Log:
+            m_log->addEntry(action.text, action.row);
+            break;
+        case LpbAction::Kind::Ban:
+            m_banList->append(action.text);
+            break;
+        case LpbAction::Kind::Send:
+            send(action.command);
+            break;
+        case LpbAction::Kind::Count:
+            m_log->countOne();
+            break;
+        }
+    }
+}

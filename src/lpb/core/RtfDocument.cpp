@@ -1,0 +1,36 @@
+#include "lpb/core/RtfDocument.h"
+
+namespace {
+// Characters outside 7-bit ASCII as Unicode escapes with a "?" for readers that lack them.
+void appendEscaped(QByteArray& out, const QString& text)
+{
+    for (const QChar c : text) {
+        const char16_t code = c.unicode();
+        if (code == '\\' || code == '{' || code == '}') {
+            out += '\\';
+            out += char(code);
+        } else if (code == '\t') {
+            out += "\\tab ";
+        } else if (code < 0x20) {
+            out += '?';
+        } else if (code < 0x80) {
+            out += char(code);
+        } else {
+            out += "\\u" + QByteArray::number(qint16(code)) + '?';
+        }
+    }
+}
+} // namespace
+
+QByteArray RtfDocument(const QStringList& lines, const QString& fontName, int pointSize)
+{
+    QByteArray out = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1{\\fonttbl{\\f0\\froman\\fcharset0 ";
+    appendEscaped(out, fontName);
+    out += ";}}\r\n\\viewkind4\\pard\\f0\\fs" + QByteArray::number(pointSize * 2) + ' ';
+    for (const QString& line : lines) {
+        appendEscaped(out, line);
+        out += "\\par\r\n";
+    }
+    out += "}\r\n";
+    return out;
+}

@@ -1,0 +1,368 @@
+#include "../lpb/core/StatusFixtures.h"
+#include "../shell/ShellFixture.h"
+#include "MessageBoxWatcher.h"
+#include "TempSettings.h"
+
+#include "launch/BanIpList.h"
+#include "lpb/LpbKicker.h"
+#include "lpb/LpbKickerPage.h"
+#include "lpb/LpbLog.h"
+#include "lpb/TStatusForm.h"
+#include "settings/pages/AdvancedPage.h"
+#include "settings/store/ListCodec.h"
+#include "settings/store/SettingsStore.h"
+#include "ui_LpbKickerPage.h"
+#include "ui_TStatusForm.h"
+#include "widgets/SpinField.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QNetworkDatagram>
+#include <QProcess>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTableWidget>
+#include <QTest>
+#include <QTextEdit>
+#include <QUdpSocket>
+
+namespace {
+// A stand-in game server port on 127.0.0.1 that records what reaches it and can answer.
+class UdpPeer
+{
+public:
+    UdpPeer() { m_socket.bind(QHostAddress::LocalHost, 0); }
+    quint16 port() const { return m_socket.localPort(); }
+
+    QList<QNetworkDatagram> take(int count, int timeoutMs = 5000)
+    {
+        (void)QTest::qWaitFor(
+            [&] {
+                while (m_socket.hasPendingDatagrams())
+                    m_received << m_socket.receiveDatagram();
+                return m_received.size() >= count;
+            },
+            timeoutMs);
+        QList<QNetworkDatagram> taken = m_received;
+        m_received.clear();
+        return taken;
+    }
+
+    void answer(const QNetworkDatagram& to, const QByteArray& payload)
+    {
+        m_socket.writeDatagram(payload, to.senderAddress(), quint16(to.senderPort()));
+    }
+
+private:
+    QUdpSocket m_socket;
+    QList<QNetworkDatagram> m_received;
+};
+
+QByteArray rcon(const QByteArray& password, const QByteArray& command)
+{
+    return QByteArray(4, '\xff') + "rcon " + password + command;
+}
+
+QStringList rowTexts(const QTableWidget* grid, int row)
+{
+    QStringList texts;
+    for (int column = 0; column < 3; ++column)
+        texts << (grid->item(row, column) ? grid->item(row, column)->text() : QString());
+    return texts;
+}
+
+struct Kicker
+{
+    TempSettings settings;
+    std::unique_ptr<StartedProgram> program;
+    Ui::LpbKickerPage* ui = nullptr;
+
+    Kicker()
+    {
+        SettingsStore().WriteValue("ProgramSettings", "InstallDir", "/opt/tarvo");
+        program = std::make_unique<StartedProgram>();
+        QVERIFY(program->waitUntilLoaded());
+        ui = program->main()->lpbKickerPage()->ui();
+    }
+    LpbKicker* kicker() const { return program->windows->kicker(); }
+    void tick() const { QMetaObject::invokeMethod(kicker(), "LPBTimerTimer"); }
+};
+QStringList program_lines(const Kicker& k)
+{
+    return k.program->windows->lpbLog()->lines();
+}
+} // namespace
+
+class LpbKickerTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void enableRefusals_data();
+    void enableRefusals();
+    void portCycleAndCommandBytes();
+    void replyIsLoggedBannedAnnouncedAndKicked();
+    void logMenuBanAndClearAll();
+    void saveWritesRichTextFormat();
+    void statusWindowShowsLatestReply();
+    void exitStopsRunningKicker();
+    void banListAddRemoveAndEnter();
+};
+
+void LpbKickerTest::enableRefusals_data()
+{
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QString>("minPing");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no password") << ""
+                                 << "100"
+                                 << "You must setup an RCon Password before enabling this feature!";
+    QTest::newRow("ping 0") << "x"
+                            << "0"
+                            << "MinPing 0!?! you better fix that.";
+    QTest::newRow("one character, negative ping") << "x"
+                                                  << "-5"
+                                                  << "";
+}
+
+void LpbKickerTest::enableRefusals()
+{
+    QFETCH(QString, password);
+    QFETCH(QString, minPing);
+    QFETCH(QString, message);
+    Kicker k;
+    UdpPeer server;
+    k.ui->LPBPortSpin->setValue(server.port());
+    k.ui->LPBRcon->setText(password);
+    k.ui->SpinMinPing->setText(minPing);
+    MessageBoxWatcher boxes;
+    QTest::mouseClick(k.ui->LpbButton, Qt::LeftButton);
+    if (message.isEmpty()) {
+        QCOMPARE(boxes.texts(), QStringList());
+        QCOMPARE(k.ui->LpbButton->text(), QString("Disable"));
+        QCOMPARE(server.take(1).size(), 1);
+    } else {
+        QCOMPARE(boxes.texts(), QStringList{message});
+        QCOMPARE(k.ui->LpbButton->text(), QString("Enable"));
+        QVERIFY(!k.kicker()->timer()->isActive());
+        QCOMPARE(server.take(1, 700).size(), 0);
+    }
+}
+
+void LpbKickerTest::portCycleAndCommandBytes()
+{
+    Kicker k;
+    UdpPeer main, second, fourth;
+    k.ui->LPBPortSpin->setValue(main.port());
+    k.ui->LPBPort2->setValue(second.port());
+    k.ui->LPBPort3->setValue(0);
+    k.ui->LPBPort4->setValue(fourth.port());
+    k.ui->LPBRcon->setText("pw 1");
+    k.ui->SpinCheckLPB->setValue(7);
+    QTest::mouseClick(k.ui->LpbButton, Qt::LeftButton);
+    QCOMPARE(k.kicker()->timer()->interval(), 7000);
+    QVERIFY(k.kicker()->timer()->isActive());
+    const QList<QNetworkDatagram> start = main.take(1);
+    QCOMPARE(start.size(), 1);
+    QCOMPARE(start[0].data(),
+             rcon("pw 1", " say ^2T^4a^2r^4v^2o Server: LPB Kicker Started Successfully!^7"));
+
+    // Five ticks: main, main, second, main (the third port is off), fourth.
+    UdpPeer* expected[] = {&main, &main, &second, &main, &fourth};
+    for (UdpPeer* peer : expected) {
+        k.tick();
+        const QList<QNetworkDatagram> poll = peer->take(1);
+        QCOMPARE(poll.size(), 1);
+        QCOMPARE(poll[0].data(), rcon("pw 1", " status"));
+    }
+
+    // The period follows the field at once while running; Disable sends nothing.
+    k.ui->SpinCheckLPB->setValue(5);
+    QCOMPARE(k.kicker()->timer()->interval(), 5000);
+    QTest::mouseClick(k.ui->LpbButton, Qt::LeftButton);
+    QCOMPARE(k.ui->LpbButton->text(), QString("Enable"));
+    QVERIFY(!k.kicker()->timer()->isActive());
+    QCOMPARE(main.take(1, 800).size(), 0);
+}
+
+void LpbKickerTest::replyIsLoggedBannedAnnouncedAndKicked()
+{
+    Kicker k;
+    UdpPeer server;
+    k.ui->LPBPortSpin->setValue(server.port());
+    k.ui->LPBRcon->setText("secret");
+    k.ui->BanIPCB->setChecked(true);
+    k.ui->SpinMinPing->setValue(100);
+    QTest::mouseClick(k.ui->LpbButton, Qt::LeftButton);
+    const QList<QNetworkDatagram> start = server.take(1);
+    QCOMPARE(start.size(), 1);
+
+    using namespace StatusFixtures;
+    const QByteArray reply = currentReply("oa_dm1", {currentLine(0, 5, "0", "Sarge", "bot"),
+                                                     currentLine(3, 2, "35", "^1Low Pinger", "127.0.0.1"),
+                                                     currentLine(4, 1, "150", "Fair", "127.0.0.1")});
+    server.answer(start[0], reply);
+    const QList<QNetworkDatagram> sent = server.take(2, 6000);
+    QCOMPARE(sent.size(), 2);
+    QCOMPARE(sent[0].data(),
+             rcon("secret",
+                  " say ^2T^4a^2r^4v^2o^7: Warning: Player ^1Low Pinger  ^7is an LPB and will be removed."));
+    QCOMPARE(sent[1].data(), rcon("secret", " clientkick  3"));
+
+    QCOMPARE(program_lines(k), QStringList{"Name:^1Low Pinger    Ping:35   IP:127.0.0.1"});
+    auto* grid = k.ui->LPBGrid;
+    QCOMPARE(grid->rowCount(), 2);
+    QCOMPARE(rowTexts(grid, 0), (QStringList{"^1Low Pinger ", "35", "127.0.0.1"}));
+    QCOMPARE(k.ui->LPBcnt->text(), QString("1"));
+    QCOMPARE(k.program->windows->banList()->entries(), QStringList{"127.0.0.1"});
+    QCOMPARE(SplitList(SettingsStore().ReadValue("AdvancedSettings", "BanIPList", {})),
+             QStringList{"127.0.0.1"});
+    auto* statusGrid = k.program->windows->status()->ui()->StatusGrid;
+    QCOMPARE(statusGrid->rowCount(), 4);
+    QCOMPARE(statusGrid->item(0, 0)->text(), QString("Sarge "));
+
+    // The same reply again is not acted on a second time.
+    server.answer(start[0], reply);
+    QCOMPARE(server.take(1, 1500).size(), 0);
+    QCOMPARE(k.ui->LPBcnt->text(), QString("1"));
+}
+
+void LpbKickerTest::logMenuBanAndClearAll()
+{
+    Kicker k;
+    LpbLog* log = k.program->windows->lpbLog();
+    // Ban IP on the blank last row adds an empty entry.
+    k.ui->LPBGrid->setCurrentCell(0, 2);
+    log->rulesMenu()->findChild<QAction*>("BanIP1")->trigger();
+    QCOMPARE(k.program->main()->statusText(), QString("IP:  was added to the Banned IP List!"));
+    QCOMPARE(k.program->windows->banList()->entries(), QStringList{""});
+
+    for (int i = 1; i <= 3; ++i) {
+        log->addEntry(QString("Name:P%1    Ping:1   IP:10.0.0.%1").arg(i),
+                      {QString("P%1 ").arg(i), "1", QString("10.0.0.%1").arg(i)});
+        log->countOne();
+    }
+    k.ui->LPBGrid->setCurrentCell(1, 0);
+    log->rulesMenu()->findChild<QAction*>("BanIP1")->trigger();
+    QCOMPARE(k.program->main()->statusText(), QString("IP: 10.0.0.2 was added to the Banned IP List!"));
+    QCOMPARE(SplitList(SettingsStore().ReadValue("AdvancedSettings", "BanIPList", {})),
+             (QStringList{"", "10.0.0.2"}));
+
+    log->rulesMenu()->findChild<QAction*>("ClearAll1")->trigger();
+    QCOMPARE(k.ui->LPBGrid->rowCount(), 1);
+    QCOMPARE(rowTexts(k.ui->LPBGrid, 0), (QStringList{"", "", ""}));
+    QCOMPARE(log->lines(), QStringList());
+    QCOMPARE(k.ui->LPBcnt->text(), QString("3"));
+}
+
+void LpbKickerTest::saveWritesRichTextFormat()
+{
+    Kicker k;
+    LpbLog* log = k.program->windows->lpbLog();
+    log->addEntry("Name:{Brace}\\Back    Ping:12   IP:10.0.0.1", {"a", "12", "10.0.0.1"});
+    log->addEntry("Name:Zoë    Ping:7   IP:10.0.0.2", {"b", "7", "10.0.0.2"});
+    QTemporaryDir dir;
+    const QString path = dir.filePath("kicked.txt");
+    QTest::mouseClick(k.ui->Button9, Qt::LeftButton);
+    QVERIFY(log->saveDialog()->isVisible());
+    QCOMPARE(log->saveDialog()->selectedNameFilter(), QString("Tarvo Log (*.log)"));
+    log->saveDialog()->selectFile(path);
+    QMetaObject::invokeMethod(log->saveDialog(), "accept");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray rtf = file.readAll();
+    QVERIFY(rtf.startsWith("{\\rtf1"));
+    QCOMPARE(rtf.count('{') - rtf.count("\\{"), rtf.count('}') - rtf.count("\\}"));
+    QCOMPARE(rtf.count("\\par\r\n"), 2);
+    QVERIFY(rtf.contains("Name:\\{Brace\\}\\\\Back    Ping:12   IP:10.0.0.1\\par"));
+    // A real reader gives the lines back.
+    const QString unrtf = QStandardPaths::findExecutable("unrtf");
+    if (!unrtf.isEmpty()) {
+        QProcess reader;
+        reader.start(unrtf, {"--text", "--nopict", path});
+        QVERIFY(reader.waitForFinished(5000));
+        const QString text = QString::fromUtf8(reader.readAllStandardOutput());
+        QVERIFY2(text.contains("Name:{Brace}\\Back    Ping:12   IP:10.0.0.1"), qPrintable(text));
+        QVERIFY2(text.contains("Ping:7   IP:10.0.0.2"), qPrintable(text));
+    }
+}
+
+void LpbKickerTest::statusWindowShowsLatestReply()
+{
+    Kicker k;
+    TStatusForm* window = k.program->windows->status();
+    QTest::mouseClick(k.ui->Button10, Qt::LeftButton);
+    QVERIFY(window->isVisible());
+    QCOMPARE(window->ui()->StatusGrid->horizontalHeaderItem(0)->text(), QString("Player's Name"));
+    using namespace StatusFixtures;
+    const QByteArray reply = currentReply("q3dm17", {currentLine(1, 0, "48", "Major", "bot")});
+    window->showReply(QString::fromLatin1(reply), {{"Major ", "48", "bot"}});
+    const QStringList lines = window->ui()->RichStatus->toPlainText().split('\n');
+    QCOMPARE(lines[0], QString());
+    QCOMPARE(lines[1], QString("map: q3dm17"));
+    QCOMPARE(lines[3], QString(121, '-'));
+    QCOMPARE(window->ui()->StatusGrid->rowCount(), 2);
+
+    // A short answer leaves the grid with its blank row and no dash line.
+    const QByteArray refusal = printPrefix() + "Bad rconpassword.\n";
+    window->showReply(QString::fromLatin1(refusal), {});
+    QCOMPARE(window->ui()->StatusGrid->rowCount(), 1);
+    QCOMPARE(window->ui()->RichStatus->toPlainText(), QString("\nBad rconpassword.\n"));
+    window->ui()->StatusGrid->setCurrentCell(0, 0);
+    QMetaObject::invokeMethod(window, "CopySelection1Click");
+    QCOMPARE(QApplication::clipboard()->text(), QString());
+}
+
+void LpbKickerTest::exitStopsRunningKicker()
+{
+    Kicker k;
+    UdpPeer server;
+    k.ui->LPBPortSpin->setValue(server.port());
+    k.ui->LPBRcon->setText("pw");
+    QTest::mouseClick(k.ui->LpbButton, Qt::LeftButton);
+    QVERIFY(k.kicker()->enabled());
+    k.program->main()->findChild<QAction*>("Exit1")->trigger();
+    QVERIFY(!k.kicker()->enabled());
+    QVERIFY(!k.kicker()->timer()->isActive());
+    QVERIFY(!k.program->main()->isVisible());
+}
+
+void LpbKickerTest::banListAddRemoveAndEnter()
+{
+    Kicker k;
+    QWidget* page = k.program->main()->advancedPage();
+    auto* field = page->findChild<QLineEdit*>("AddBanEdit");
+    auto* add = page->findChild<QPushButton*>("AddBan");
+    auto* remove = page->findChild<QPushButton*>("Button4");
+    auto* list = page->findChild<QListWidget*>("BanListBox");
+    QVERIFY(!add->isEnabled());
+    QTest::keyClick(field, '1');
+    QVERIFY(add->isEnabled());
+    QTest::keyClick(field, Qt::Key_Backspace);
+    QVERIFY(!add->isEnabled());
+    QTest::keyClicks(field, "10.0.0.1");
+    QTest::mouseClick(add, Qt::LeftButton);
+    QCOMPARE(field->text(), QString());
+    QTest::keyClicks(field, "10.0.0.2 x");
+    QTest::keyClick(field, Qt::Key_Return);
+    QCOMPARE(SettingsStore().ReadValue("AdvancedSettings", "BanIPList", {}),
+             QString("10.0.0.1,\"10.0.0.2 x\""));
+    QTest::keyClick(field, Qt::Key_Return); // empty field: nothing
+    QCOMPARE(list->count(), 2);
+    list->clearSelection();
+    QTest::mouseClick(remove, Qt::LeftButton);
+    QCOMPARE(list->count(), 2);
+    list->setCurrentRow(0);
+    QTest::mouseClick(remove, Qt::LeftButton);
+    QCOMPARE(field->text(), QString("10.0.0.1"));
+    QVERIFY(add->isEnabled());
+    QCOMPARE(SettingsStore().ReadValue("AdvancedSettings", "BanIPList", {}), QString("\"10.0.0.2 x\""));
+}
+
+QTEST_MAIN(LpbKickerTest)
+#include "tst_lpbkicker.moc"
