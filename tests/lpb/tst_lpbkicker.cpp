@@ -286,9 +286,10 @@ void LpbKickerTest::saveWritesRichTextFormat()
         QProcess reader;
         reader.start(unrtf, {"--text", "--nopict", path});
         QVERIFY(reader.waitForFinished(5000));
-        const QString text = QString::fromUtf8(reader.readAllStandardOutput());
-        QVERIFY2(text.contains("Name:{Brace}\\Back    Ping:12   IP:10.0.0.1"), qPrintable(text));
-        QVERIFY2(text.contains("Ping:7   IP:10.0.0.2"), qPrintable(text));
+        // The reader folds runs of blanks.
+        const QString text = QString::fromUtf8(reader.readAllStandardOutput()).simplified();
+        QVERIFY2(text.contains("Name:{Brace}\\Back Ping:12 IP:10.0.0.1 Name:Zo"), qPrintable(text));
+        QVERIFY2(text.contains("Ping:7 IP:10.0.0.2"), qPrintable(text));
     }
 }
 

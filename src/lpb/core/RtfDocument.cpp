@@ -1,7 +1,8 @@
 #include "lpb/core/RtfDocument.h"
 
 namespace {
-// Characters outside 7-bit ASCII as Unicode escapes with a "?" for readers that lack them.
+// Latin-1 letters as code-page escapes; anything beyond as a Unicode escape with a "?" for readers
+// that lack them.
 void appendEscaped(QByteArray& out, const QString& text)
 {
     for (const QChar c : text) {
@@ -15,6 +16,8 @@ void appendEscaped(QByteArray& out, const QString& text)
             out += '?';
         } else if (code < 0x80) {
             out += char(code);
+        } else if (code >= 0xA0 && code <= 0xFF) {
+            out += "\\'" + QByteArray::number(code, 16);
         } else {
             out += "\\u" + QByteArray::number(qint16(code)) + '?';
         }
