@@ -188,8 +188,8 @@ bool SpinField::eventFilter(QObject* watched, QEvent* event)
 void SpinField::step(int delta)
 {
     const qint64 stepped = qint64(value()) + delta;
-    const qint64 bounded = std::clamp<qint64>(stepped, std::numeric_limits<int>::min(),
-                                              std::numeric_limits<int>::max());
+    const qint64 bounded =
+        std::clamp<qint64>(stepped, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
     setValue(int(bounded));
 }
 

@@ -23,7 +23,8 @@ private slots:
     void changedFiresOnlyWhenTheTextChanges();
 
 private:
-    struct Window {
+    struct Window
+    {
         QWidget top;
         SpinField* field;
         QLineEdit* neighbour;
@@ -90,12 +91,12 @@ void tst_SpinField::userInput_data()
     const QString dec = QLocale().decimalPoint();
 
     // Typing is limited to digits, signs and the decimal separator; nothing is clipped while typing.
-    QTest::newRow("digits and signs typed") << 0 << 0 << 0 << "" << QStringList{"type:-12+3"} << "-12+3"
-                                            << 0 << 5;
-    QTest::newRow("letters and blanks refused") << 0 << 0 << 0 << "" << QStringList{"type:1a b2"} << "12"
-                                                << 12 << 2;
-    QTest::newRow("Enter refused") << 0 << 999 << 0 << "" << QStringList{"type:5", "key:Enter"} << "5"
-                                   << 5 << 1;
+    QTest::newRow("digits and signs typed")
+        << 0 << 0 << 0 << "" << QStringList{"type:-12+3"} << "-12+3" << 0 << 5;
+    QTest::newRow("letters and blanks refused")
+        << 0 << 0 << 0 << "" << QStringList{"type:1a b2"} << "12" << 12 << 2;
+    QTest::newRow("Enter refused") << 0 << 999 << 0 << "" << QStringList{"type:5", "key:Enter"} << "5" << 5
+                                   << 1;
     QTest::newRow("decimal separator typed, value is minimum")
         << 16 << 1024 << 4 << "56" << QStringList{"selectall", "type:1" + dec + "5"} << "1" + dec + "5" << 16
         << 3;
@@ -103,9 +104,8 @@ void tst_SpinField::userInput_data()
         << 16 << 1024 << 4 << "56" << QStringList{"key:Backspace", "key:Backspace"} << "" << 16 << 2;
     QTest::newRow("typed value beyond range kept while focused")
         << 16 << 1024 << 4 << "" << QStringList{"type:8"} << "8" << 8 << 1;
-    QTest::newRow("negative typed without range") << 0 << 0 << 0 << "0"
-                                                  << QStringList{"selectall", "type:-99999", "leave"}
-                                                  << "-99999" << -99999 << 6;
+    QTest::newRow("negative typed without range")
+        << 0 << 0 << 0 << "0" << QStringList{"selectall", "type:-99999", "leave"} << "-99999" << -99999 << 6;
     QTest::newRow("backspace edits") << 0 << 0 << 0 << "123" << QStringList{"key:Backspace"} << "12" << 12
                                      << 1;
 
@@ -113,42 +113,40 @@ void tst_SpinField::userInput_data()
     QTest::newRow("leave clips low") << 16 << 1024 << 4 << "56"
                                      << QStringList{"key:Backspace", "key:Backspace", "type:8", "leave"}
                                      << "16" << 16 << 4;
-    QTest::newRow("leave clips high") << 16 << 1024 << 4 << ""
-                                      << QStringList{"type:2000", "leave"} << "1024" << 1024 << 5;
-    QTest::newRow("leave keeps empty text") << 16 << 1024 << 4 << "56"
-                                            << QStringList{"selectall", "key:Backspace", "leave"} << "" << 16
-                                            << 1;
-    QTest::newRow("leave keeps value in range") << 16 << 1024 << 4 << ""
-                                                << QStringList{"type:100", "leave", "enter"} << "100" << 100
-                                                << 3;
+    QTest::newRow("leave clips high")
+        << 16 << 1024 << 4 << "" << QStringList{"type:2000", "leave"} << "1024" << 1024 << 5;
+    QTest::newRow("leave keeps empty text")
+        << 16 << 1024 << 4 << "56" << QStringList{"selectall", "key:Backspace", "leave"} << "" << 16 << 1;
+    QTest::newRow("leave keeps value in range")
+        << 16 << 1024 << 4 << "" << QStringList{"type:100", "leave", "enter"} << "100" << 100 << 3;
 
     // Arrow keys and buttons step by one and clip into the range.
     QTest::newRow("Up key") << 0 << 999 << 3 << "20" << QStringList{"key:Up"} << "21" << 21 << 1;
-    QTest::newRow("Down key") << 0 << 999 << 3 << "20" << QStringList{"key:Down", "key:Down"} << "18"
-                              << 18 << 2;
+    QTest::newRow("Down key") << 0 << 999 << 3 << "20" << QStringList{"key:Down", "key:Down"} << "18" << 18
+                              << 2;
     QTest::newRow("up button") << 0 << 5 << 0 << "4" << QStringList{"click:up"} << "5" << 5 << 1;
     QTest::newRow("up button at maximum") << 0 << 5 << 0 << "5" << QStringList{"click:up"} << "5" << 5 << 0;
-    QTest::newRow("down button at minimum") << 0 << 5 << 0 << "0" << QStringList{"click:down"} << "0" << 0
-                                            << 0;
+    QTest::newRow("down button at minimum")
+        << 0 << 5 << 0 << "0" << QStringList{"click:down"} << "0" << 0 << 0;
     QTest::newRow("arrow clips typed text beyond range")
         << 16 << 1024 << 4 << "" << QStringList{"type:2000", "click:up"} << "1024" << 1024 << 5;
     QTest::newRow("arrow on empty text starts from minimum")
         << 16 << 1024 << 4 << "" << QStringList{"key:Up"} << "17" << 17 << 1;
-    QTest::newRow("down without range goes negative") << 0 << 0 << 0 << "0" << QStringList{"click:down"}
-                                                      << "-1" << -1 << 1;
-    QTest::newRow("up at the integer limit stays") << 0 << 0 << 0 << "2147483647" << QStringList{"key:Up"}
-                                                   << "2147483647" << 2147483647 << 0;
+    QTest::newRow("down without range goes negative")
+        << 0 << 0 << 0 << "0" << QStringList{"click:down"} << "-1" << -1 << 1;
+    QTest::newRow("up at the integer limit stays")
+        << 0 << 0 << 0 << "2147483647" << QStringList{"key:Up"} << "2147483647" << 2147483647 << 0;
 
     // The typing limit.
-    QTest::newRow("typing stops at length limit") << 0 << 0 << 4 << "" << QStringList{"type:123456"}
-                                                  << "1234" << 1234 << 4;
-    QTest::newRow("selection replaced within limit") << 0 << 0 << 4 << "1234"
-                                                     << QStringList{"selectall", "type:9"} << "9" << 9 << 1;
+    QTest::newRow("typing stops at length limit")
+        << 0 << 0 << 4 << "" << QStringList{"type:123456"} << "1234" << 1234 << 4;
+    QTest::newRow("selection replaced within limit")
+        << 0 << 0 << 4 << "1234" << QStringList{"selectall", "type:9"} << "9" << 9 << 1;
     QTest::newRow("paste of digits") << 0 << 0 << 0 << "" << QStringList{"paste:42"} << "42" << 42 << 1;
-    QTest::newRow("paste with letters refused") << 0 << 0 << 0 << "7" << QStringList{"paste:1x"} << "7" << 7
-                                                << 0;
-    QTest::newRow("paste beyond limit refused") << 0 << 0 << 3 << "" << QStringList{"paste:12345"} << ""
-                                                << 0 << 0;
+    QTest::newRow("paste with letters refused")
+        << 0 << 0 << 0 << "7" << QStringList{"paste:1x"} << "7" << 7 << 0;
+    QTest::newRow("paste beyond limit refused")
+        << 0 << 0 << 3 << "" << QStringList{"paste:12345"} << "" << 0 << 0;
 }
 
 void tst_SpinField::userInput()
@@ -189,11 +187,16 @@ void tst_SpinField::programSetsValueClippedAndTextUnchecked_data()
     QTest::addColumn<QString>("textAfterSetText");
     QTest::addColumn<QString>("textAfterSetValue");
 
-    QTest::newRow("value clipped high") << 16 << 1024 << 4 << "56" << 5000 << "56" << "1024";
-    QTest::newRow("value clipped low") << 1 << 9999 << 4 << "15" << -3 << "15" << "1";
-    QTest::newRow("no range keeps any value") << 0 << 0 << 0 << "0" << -40 << "0" << "-40";
-    QTest::newRow("setText beyond limit not cut") << 0 << 99 << 2 << "12345" << 7 << "12345" << "7";
-    QTest::newRow("setText out of range not clipped") << 0 << 5 << 0 << "42" << 3 << "42" << "3";
+    QTest::newRow("value clipped high") << 16 << 1024 << 4 << "56" << 5000 << "56"
+                                        << "1024";
+    QTest::newRow("value clipped low") << 1 << 9999 << 4 << "15" << -3 << "15"
+                                       << "1";
+    QTest::newRow("no range keeps any value") << 0 << 0 << 0 << "0" << -40 << "0"
+                                              << "-40";
+    QTest::newRow("setText beyond limit not cut") << 0 << 99 << 2 << "12345" << 7 << "12345"
+                                                  << "7";
+    QTest::newRow("setText out of range not clipped") << 0 << 5 << 0 << "42" << 3 << "42"
+                                                      << "3";
 }
 
 void tst_SpinField::programSetsValueClippedAndTextUnchecked()

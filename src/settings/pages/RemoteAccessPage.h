@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QWidget>
+
+#include <memory>
+
+namespace Ui {
+class RemoteAccessPage;
+}
+
+// The "Remote Access" page: whether the server takes remote-console requests, and their password.
+// The remote user accounts it shows are not offered in this version and stay disabled.
+class RemoteAccessPage : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit RemoteAccessPage(QWidget* parent = nullptr);
+    ~RemoteAccessPage() override;
+
+    Ui::RemoteAccessPage* ui() const { return m_ui.get(); }
+
+signals:
+    // A text for the main window's status line.
+    void statusMessage(const QString& text);
+
+private slots:
+    void AllowRCON_CBClick();
+    void RCONEditChange();
+
+private:
+    std::unique_ptr<Ui::RemoteAccessPage> m_ui;
+};

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QList>
+#include <QWidget>
+
+#include <memory>
+
+namespace Ui {
+class StartupPage;
+}
+
+// The "Startup" page: the server's standard settings and the bot settings. Every control writes
+// its setting the moment it changes.
+class StartupPage : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit StartupPage(QWidget* parent = nullptr);
+    ~StartupPage() override;
+
+    Ui::StartupPage* ui() const { return m_ui.get(); }
+
+    // The ticks of the bot list in list order; setting them stores nothing (the loader's way).
+    QList<bool> botTicks() const;
+    void setBotTicks(const QList<bool>& ticks);
+
+    // "Bot skill level: 4 - Hardcore"; levels without a name end with " - ".
+    static QString skillLevelText(int level);
+
+signals:
+    // A text for the main window's status line.
+    void statusMessage(const QString& text);
+
+private slots:
+    void ServerNameEditChange();
+    void MotdEditChange();
+    void GameTypeBoxChange();
+    void ServerTypeBoxChange();
+    void memtouseChange();
+    void StartMapBoxChange();
+    void MaxPlayersChange();
+    void TimeLimitChange();
+    void FraglimitChange();
+    void BotListBox1Click();
+    void SpinBotMinChange();
+    void BotRB1Click();
+    void BotRB2Click();
+    void SpinBotLevelChange();
+    void BotChatBoxClick();
+
+private:
+    std::unique_ptr<Ui::StartupPage> m_ui;
+    bool m_settingTicks = false;
+};
