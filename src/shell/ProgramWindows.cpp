@@ -1,13 +1,16 @@
 #include "shell/ProgramWindows.h"
 
 #include "launch/BanIpList.h"
+#include "launch/GameDirComboPicks.h"
 #include "launch/GameDirectoryList.h"
+#include "launch/MapRotationPage.h"
 #include "launch/ServerLaunch.h"
 #include "lpb/LpbKicker.h"
 #include "lpb/LpbKickerPage.h"
 #include "lpb/LpbLog.h"
 #include "lpb/TStatusForm.h"
 #include "settings/pages/AdvancedPage.h"
+#include "shell/Controls.h"
 #include "shell/TAboutForm.h"
 #include "shell/TCmdLineForm.h"
 #include "shell/TForm1.h"
@@ -15,7 +18,10 @@
 #include "shell/TPropForm.h"
 #include "ui_LpbKickerPage.h"
 
+#include <QComboBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 
 ProgramWindows::ProgramWindows() : m_gameDirectories(std::make_unique<GameDirectoryList>())
 {
@@ -46,6 +52,20 @@ ProgramWindows::ProgramWindows() : m_gameDirectories(std::make_unique<GameDirect
         statusWindow->raise();
         statusWindow->activateWindow();
     });
+
+    TPropForm* properties = m_propForm.get();
+    MapRotationPage* mapPage = m_form1->mapRotationPage();
+    mapPage->setPreviewSource([properties] { return properties->mapsDirectory(); },
+                              [properties] { return properties->mapPreviewEnabled(); });
+    auto* startMap = control<QComboBox>(m_form1.get(), QStringLiteral("StartMapBox"));
+    mapPage->setStartMapReset([startMap] {
+        // Shown only: the stored start map stays as it was.
+        const QSignalBlocker quiet(startMap);
+        startMap->setCurrentText(QStringLiteral("<none>"));
+    });
+    mapPage->setScriptBuffer(control<QPlainTextEdit>(m_form1.get(), QStringLiteral("SrvFileMemo")));
+    new GameDirComboPicks(control<QComboBox>(m_form1.get(), QStringLiteral("GameDirCombo")),
+                          m_gameDirectories.get(), [properties] { return properties->quakeDirectory(); });
 }
 
 ProgramWindows::~ProgramWindows() = default;

@@ -1,0 +1,196 @@
+#include "launch/ServerLaunch.h"
+
+#include "launch/core/ServerCommandLine.h"
+#include "launch/core/ServerScript.h"
+#include "launch/core/TextFileEncoding.h"
+#include "platform/DirectoryAccess.h"
+#include "platform/TmuxServerStarter.h"
+#include "shell/Controls.h"
+#include "shell/TForm1.h"
+#include "widgets/MessageBoxes.h"
+#include "widgets/SpinField.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QSaveFile>
+#include <QSignalBlocker>
+
+namespace {
+
+const QString kEmptyRotationMessage = QStringLiteral("You musts first select at least one map to use.");
+const QString kNotStartedMessage =
+    QStringLiteral("Error: Quake3.exe not found!  In Properties, be sure to specify your Quake 3 Directory.");
+
+QStringList itemTexts(const QListWidget* list)
+{
+    QStringList texts;
+    for (int row = 0; row < list->count(); ++row)
+        texts << list->item(row)->text();
+    return texts;
+}
+
+bool ticked(const QObject* root, const QString& name)
+{
+    return control<QCheckBox>(root, name)->isChecked();
+}
+
+int spinValue(const QObject* root, const QString& name)
+{
+    return control<SpinField>(root, name)->value();
+}
+
+QString lineText(const QObject* root, const QString& name)
+{
+    return control<QLineEdit>(root, name)->text();
+}
+
+} // namespace
+
+ServerLaunchSettings launchSettingsFrom(const QWidget* mainWindow, const QWidget* properties,
+                                        const QWidget* commandLine)
+{
+    const QObject* w = mainWindow;
+    ServerLaunchSettings s;
+
+    s.serverName = lineText(w, QStringLiteral("ServerNameEdit"));
+    s.gameTypeIndex = control<QComboBox>(w, QStringLiteral("GameTypeBox"))->currentIndex();
+    s.maxPlayers = spinValue(w, QStringLiteral("MaxPlayers"));
+    s.fragLimit = spinValue(w, QStringLiteral("Fraglimit"));
+    s.timeLimit = spinValue(w, QStringLiteral("TimeLimit"));
+    s.motd = lineText(w, QStringLiteral("MotdEdit"));
+    s.startMapText = control<QComboBox>(w, QStringLiteral("StartMapBox"))->currentText();
+    s.botChat = ticked(w, QStringLiteral("BotChatBox"));
+    const QListWidget* bots = control<QListWidget>(w, QStringLiteral("BotListBox1"));
+    for (int row = 0; row < bots->count(); ++row)
+        s.bots << BotChoice{bots->item(row)->text(), bots->item(row)->checkState() == Qt::Checked};
+    s.botLevel = spinValue(w, QStringLiteral("SpinBotLevel"));
+    s.autoKickBots = control<QRadioButton>(w, QStringLiteral("BotRB1"))->isChecked();
+    s.botMinPlayers = spinValue(w, QStringLiteral("SpinBotMin"));
+    s.netPortText = control<SpinField>(w, QStringLiteral("NetPort"))->text();
+    s.gameDir = control<QComboBox>(w, QStringLiteral("GameDirCombo"))->currentText();
+    const QComboBox* serverType = control<QComboBox>(w, QStringLiteral("ServerTypeBox"));
+    s.serverTypeText = serverType->currentText();
+    s.serverTypeIndex = serverType->currentIndex();
+    s.memory = spinValue(w, QStringLiteral("memtouse"));
+
+    s.rotation = itemTexts(control<QListWidget>(w, QStringLiteral("RotateMapListBox")));
+
+    s.pure = ticked(w, QStringLiteral("PureCB"));
+    s.cheats = ticked(w, QStringLiteral("ecCB"));
+    s.serverPassword = lineText(w, QStringLiteral("SrvPWEdit"));
+    s.maxRate = spinValue(w, QStringLiteral("SpinMaxRate"));
+    s.quadFactor = spinValue(w, QStringLiteral("SpinQuad"));
+    s.forceRespawn = spinValue(w, QStringLiteral("SpinForRespawn"));
+    s.weaponRespawn = spinValue(w, QStringLiteral("SpinWepRespawn"));
+    s.gravity = spinValue(w, QStringLiteral("SpinGravity"));
+    s.speed = spinValue(w, QStringLiteral("SpinSpeed"));
+    s.knockback = spinValue(w, QStringLiteral("SpinKnockback"));
+    s.allowDownloads = ticked(w, QStringLiteral("downloadsCB"));
+    s.teamAutoJoin = ticked(w, QStringLiteral("faCB"));
+    s.teamForceBalance = ticked(w, QStringLiteral("fbCB"));
+    s.allowVote = ticked(w, QStringLiteral("avCB"));
+    s.synchronousClients = ticked(w, QStringLiteral("adrCB"));
+    s.banListEnabled = ticked(w, QStringLiteral("ebCB"));
+    s.banList = itemTexts(control<QListWidget>(w, QStringLiteral("BanListBox")));
+
+    s.allowRcon = ticked(w, QStringLiteral("AllowRCON_CB"));
+    s.rconPassword = lineText(w, QStringLiteral("RCONEdit"));
+
+    s.quakeDir = lineText(properties, QStringLiteral("Q3DirEdit"));
+    s.addCmdLine = lineText(commandLine, QStringLiteral("AddCmdLine"));
+    return s;
+}
+
+ServerLaunch::ServerLaunch(TForm1* mainWindow, QWidget* properties, QWidget* commandLine,
+                           std::unique_ptr<ServerStarter> starter)
+    : QObject(mainWindow), m_mainWindow(mainWindow), m_properties(properties), m_commandLine(commandLine),
+      m_starter(starter ? std::move(starter) : std::make_unique<TmuxServerStarter>()),
+      m_currentDirectory(QDir::currentPath())
+{}
+
+ServerLaunch::~ServerLaunch() = default;
+
+void ServerLaunch::ToolButton7Click()
+{
+    MessageBoxes::guarded(m_mainWindow, [this] {
+        if (control<QListWidget>(m_mainWindow, QStringLiteral("RotateMapListBox"))->count() == 0) {
+            MessageBoxes::showMessage(m_mainWindow, kEmptyRotationMessage);
+            m_mainWindow->selectPage(QStringLiteral("Map Rotation"));
+            return;
+        }
+
+        const QString quakeDir = enterQuakeDirectory(lineText(m_properties, QStringLiteral("Q3DirEdit")));
+        if (quakeDir.isEmpty())
+            return;
+
+        ServerLaunchSettings settings = launchSettingsFrom(m_mainWindow, m_properties, m_commandLine);
+        const QStringList script = BuildServerScript(settings);
+        control<QPlainTextEdit>(m_mainWindow, QStringLiteral("SrvFileMemo"))
+            ->setPlainText(script.join(QLatin1Char('\n')));
+        if (!writeScript(ServerScriptPath(quakeDir), script))
+            return;
+
+        settings.serverTypeIndex = normaliseServerType();
+        const QString commandLine = BuildServerCommandLine(settings);
+        if (!CommandLineFits(commandLine)) {
+            MessageBoxes::showError(
+                m_mainWindow,
+                QStringLiteral("The server's command line is %1 characters long, but it may be at most %2. "
+                               "Shorten the game directory or the extra command line text. "
+                               "The server was not started.")
+                    .arg(commandLine.size())
+                    .arg(kMaxCommandLineLength));
+            return;
+        }
+
+        if (m_starter->start(commandLine, quakeDir) < 0)
+            MessageBoxes::showMessage(m_mainWindow, kNotStartedMessage);
+    });
+}
+
+QString ServerLaunch::enterQuakeDirectory(const QString& typed)
+{
+    // A relative folder is taken from the last folder entered, as the working folder would be.
+    const QString path = typed.isEmpty() ? typed : QDir(m_currentDirectory).filePath(typed);
+    const QString error = DirectoryAccess::enterError(path);
+    if (!error.isEmpty()) {
+        MessageBoxes::showError(
+            m_mainWindow,
+            QStringLiteral("I/O error: cannot enter the directory \"%1\": %2").arg(typed, error));
+        return {};
+    }
+    m_currentDirectory = path;
+    return path;
+}
+
+bool ServerLaunch::writeScript(const QString& path, const QStringList& lines)
+{
+    // The script holds passwords: only the owner may read it, from before the first byte is written.
+    const QByteArray bytes = EncodeTextFile(lines);
+    QSaveFile file(path);
+    const bool written = file.open(QIODevice::WriteOnly) &&
+                         file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) &&
+                         file.write(bytes) == bytes.size() && file.commit();
+    if (!written) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        MessageBoxes::showError(m_mainWindow,
+                                QStringLiteral("Cannot create file \"%1\". %2").arg(path, reason));
+    }
+    return written;
+}
+
+int ServerLaunch::normaliseServerType()
+{
+    QComboBox* serverType = control<QComboBox>(m_mainWindow, QStringLiteral("ServerTypeBox"));
+    const int index = NormalisedServerTypeIndex(serverType->currentText());
+    // Only what the box shows changes; the stored server type stays as it was.
+    const QSignalBlocker quiet(serverType);
+    serverType->setCurrentIndex(index);
+    return index;
+}

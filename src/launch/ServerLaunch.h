@@ -1,0 +1,49 @@
+#pragma once
+
+#include "launch/core/ServerLaunchSettings.h"
+#include "platform/ServerStarter.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class QWidget;
+class TForm1;
+
+// The values a launch reads, taken from the controls as they stand: the main window's pages, the
+// Properties dialog (Q3DirEdit) and the Command Line dialog (AddCmdLine).
+ServerLaunchSettings launchSettingsFrom(const QWidget* mainWindow, const QWidget* properties,
+                                        const QWidget* commandLine);
+
+// Launches the game server from the settings on screen: writes the server script into the Quake
+// directory and starts the server there.
+class ServerLaunch : public QObject
+{
+    Q_OBJECT
+public:
+    // Without a starter the server runs in a tmux console.
+    ServerLaunch(TForm1* mainWindow, QWidget* properties, QWidget* commandLine,
+                 std::unique_ptr<ServerStarter> starter = nullptr);
+    ~ServerLaunch() override;
+
+    // Where a relative Quake directory is found: the folder the program started in, and after a
+    // launch the Quake directory it entered.
+    const QString& currentDirectory() const { return m_currentDirectory; }
+
+public slots:
+    void ToolButton7Click();
+
+private:
+    // The Quake directory as the launch uses it; empty (after an error box) when it cannot be entered.
+    QString enterQuakeDirectory(const QString& typed);
+    bool writeScript(const QString& path, const QStringList& lines);
+    int normaliseServerType();
+
+    TForm1* m_mainWindow;
+    QWidget* m_properties;
+    QWidget* m_commandLine;
+    std::unique_ptr<ServerStarter> m_starter;
+    QString m_currentDirectory;
+};

@@ -1,0 +1,125 @@
+#include "../shell/ShellFixture.h"
+#include "GameServerFixture.h"
+#include "MessageBoxWatcher.h"
+#include "RconClient.h"
+#include "TempSettings.h"
+#include "TmuxTestServer.h"
+
+#include "widgets/SpinField.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QRadioButton>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+
+const QString kSession = QStringLiteral("Q3WinConsole");
+
+// The player lines of a status reply: those after the line of dashes.
+QStringList playerLines(const QString& status)
+{
+    const QStringList lines = status.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (lines.at(i).startsWith(QStringLiteral("-- -----")))
+            return lines.mid(i + 1);
+    }
+    return {};
+}
+
+bool hasBot(const QStringList& players, const QString& name)
+{
+    for (const QString& line : players) {
+        if (line.simplified().split(QLatin1Char(' ')).contains(name) &&
+            line.contains(QStringLiteral("^7bot")))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+// The launch button against the real dedicated server, started in the test's own tmux server.
+class ServerLaunchServerTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void launchRunsTheServerWithThePagesSettings();
+};
+
+void ServerLaunchServerTest::launchRunsTheServerWithThePagesSettings()
+{
+    TempSettings settings;
+    TmuxTestServer tmux;
+    GameServerFixture server;
+    QVERIFY(tmux.isValid() && server.isValid());
+    MessageBoxWatcher boxes;
+    StartedProgram program;
+    QVERIFY(program.waitUntilLoaded());
+    boxes.clear();
+
+    program.find<QLineEdit>(QStringLiteral("Q3DirEdit"))->setText(server.quakeDir());
+    program.find<QLineEdit>(QStringLiteral("AddCmdLine"))->setText(server.safeCommandLineText());
+    program.find<SpinField>(QStringLiteral("NetPort"))->setText(QString::number(server.port()));
+    program.find<QComboBox>(QStringLiteral("ServerTypeBox"))->setCurrentIndex(1);
+    // Position 0 is the engine's free-for-all.
+    program.find<QComboBox>(QStringLiteral("GameTypeBox"))->setCurrentIndex(0);
+    program.find<QComboBox>(QStringLiteral("StartMapBox"))->setCurrentIndex(0);
+    QCOMPARE(program.find<QComboBox>(QStringLiteral("StartMapBox"))->currentText(), QStringLiteral("<none>"));
+    auto* rotation = program.find<QListWidget>(QStringLiteral("RotateMapListBox"));
+    rotation->clear();
+    rotation->addItems({QStringLiteral("oa_dm1"), QStringLiteral("aggressor")});
+
+    auto* bots = program.find<QListWidget>(QStringLiteral("BotListBox1"));
+    QStringList ticked;
+    for (int row = 0; row < bots->count(); ++row) {
+        QListWidgetItem* bot = bots->item(row);
+        const bool wanted = bot->text() == QLatin1String("Sarge") || bot->text() == QLatin1String("Major");
+        bot->setCheckState(wanted ? Qt::Checked : Qt::Unchecked);
+        if (wanted)
+            ticked << bot->text();
+    }
+    QCOMPARE(ticked.size(), 2);
+    // No filler bots beyond the two ticked ones.
+    program.find<QRadioButton>(QStringLiteral("BotRB2"))->setChecked(true);
+
+    program.find<QCheckBox>(QStringLiteral("AllowRCON_CB"))->setChecked(true);
+    program.find<QLineEdit>(QStringLiteral("RCONEdit"))->setText(server.rconPassword());
+    auto* bans = program.find<QListWidget>(QStringLiteral("BanListBox"));
+    bans->clear();
+    bans->addItems({QStringLiteral("10.0.0.1"), QStringLiteral("10.0.0.2")});
+    program.find<QCheckBox>(QStringLiteral("ebCB"))->setChecked(true);
+
+    program.main()->toolButton(QStringLiteral("ToolButton7"))->click();
+
+    QVERIFY2(boxes.texts().isEmpty(), qPrintable(boxes.texts().join(QLatin1Char('\n'))));
+    QVERIFY(tmux.hasSession(kSession));
+    // Answering with the script's rcon password proves the server ran the script.
+    QVERIFY2(server.waitUntilAnswering(), qPrintable(tmux.capturePane(QStringLiteral("=Q3WinConsole:"))));
+    RconClient stranger(server.port(), QStringLiteral("not") + server.rconPassword());
+    QCOMPARE(stranger.ask(QStringLiteral("status")), QStringLiteral("Bad rconpassword.\n"));
+
+    const QString status = server.rcon().ask(QStringLiteral("status"));
+    QVERIFY2(status.startsWith(QStringLiteral("map: oa_dm1\n")), qPrintable(status));
+    const QStringList players = playerLines(status);
+    QCOMPARE(players.size(), 2);
+    QVERIFY2(hasBot(players, QStringLiteral("Sarge")) && hasBot(players, QStringLiteral("Major")),
+             qPrintable(status));
+
+    // The game takes its ban list when a map starts; a new ban then rewrites it from the filters.
+    QVERIFY(!server.rcon().ask(QStringLiteral("map oa_dm1"), 20000).isEmpty());
+    QVERIFY(server.waitUntilAnswering());
+    server.rcon().ask(QStringLiteral("addip 192.0.2.9"));
+    const QString banned = server.rcon().ask(QStringLiteral("g_banIPs"));
+    QVERIFY2(banned.contains(QStringLiteral("\"g_banIPs\" is:\"10.0.0.1 10.0.0.2 192.0.2.9 ")),
+             qPrintable(banned));
+
+    server.rcon().send(QStringLiteral("quit"), nullptr, 1000);
+    QTRY_VERIFY_WITH_TIMEOUT(!tmux.hasSession(kSession), 10000);
+}
+
+QTEST_MAIN(ServerLaunchServerTest)
+#include "tst_serverlaunch_server.moc"

@@ -1,0 +1,301 @@
+#include "../shell/ShellFixture.h"
+#include "MessageBoxWatcher.h"
+#include "TempSettings.h"
+#include "TmuxTestServer.h"
+
+#include "launch/ServerLaunch.h"
+#include "settings/store/SettingsStore.h"
+#include "widgets/SpinField.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QToolButton>
+
+#include <sys/stat.h>
+
+namespace {
+
+const QString kSession = QStringLiteral("Q3WinConsole");
+const QString kNotStarted =
+    QStringLiteral("Error: Quake3.exe not found!  In Properties, be sure to specify your Quake 3 Directory.");
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A Quake directory of the test's own under `root`: a baseq3 folder and, when asked, a stand-in
+// for the server program that notes its working folder and arguments and then keeps running.
+QString makeQuakeDir(const QString& root, bool withServerProgram)
+{
+    const QString quakeDir = root + QStringLiteral("/quake");
+    if (!QDir().mkpath(quakeDir + QStringLiteral("/baseq3")))
+        return {};
+    if (withServerProgram) {
+        QFile program(quakeDir + QStringLiteral("/ioq3ded"));
+        if (!program.open(QIODevice::WriteOnly))
+            return {};
+        program.write("#!/bin/sh\npwd > started.tmp\nprintf '%s\\n' \"$@\" >> started.tmp\n"
+                      "mv started.tmp started.txt\nexec sleep 600\n");
+        program.close();
+        program.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    return quakeDir;
+}
+
+unsigned fileMode(const QString& path)
+{
+    struct stat info = {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 07777u : 0u;
+}
+
+} // namespace
+
+class ServerLaunchTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void emptyRotationShowsTheMapRotationPage();
+    void quakeDirectoryThatCannotBeEntered_data();
+    void quakeDirectoryThatCannotBeEntered();
+    void scriptIsWrittenForTheOwnerOnlyAndTheServerStarts();
+    void scriptThatCannotBeCreatedStartsNothing();
+    void commandLineOverTheLimitStartsNothing();
+    void missingServerProgramIsReported();
+    void relativeQuakeDirectoryFollowsTheLastOneEntered();
+
+private:
+    template <typename T> T* find(const QString& name) const { return m_program->find<T>(name); }
+    void setRotation(const QStringList& maps) const;
+    void setQuakeDir(const QString& dir) const { find<QLineEdit>(QStringLiteral("Q3DirEdit"))->setText(dir); }
+    void launch() const { m_program->main()->toolButton(QStringLiteral("ToolButton7"))->click(); }
+    QString memo() const { return find<QPlainTextEdit>(QStringLiteral("SrvFileMemo"))->toPlainText(); }
+
+    std::unique_ptr<TempSettings> m_settings;
+    std::unique_ptr<TmuxTestServer> m_tmux;
+    std::unique_ptr<QTemporaryDir> m_root;
+    std::unique_ptr<MessageBoxWatcher> m_boxes;
+    std::unique_ptr<StartedProgram> m_program;
+};
+
+void ServerLaunchTest::init()
+{
+    m_settings = std::make_unique<TempSettings>();
+    m_tmux = std::make_unique<TmuxTestServer>();
+    m_root = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_tmux->isValid() && m_root->isValid());
+    m_boxes = std::make_unique<MessageBoxWatcher>();
+    m_program = std::make_unique<StartedProgram>();
+    QVERIFY(m_program->waitUntilLoaded());
+    m_boxes->clear();
+    setRotation({QStringLiteral("q3dm1"), QStringLiteral("q3dm7")});
+}
+
+void ServerLaunchTest::cleanup()
+{
+    m_program.reset();
+    m_boxes.reset();
+    m_tmux.reset(); // ends the stand-in servers with its tmux server
+    m_root.reset();
+    m_settings.reset();
+}
+
+void ServerLaunchTest::setRotation(const QStringList& maps) const
+{
+    auto* rotation = find<QListWidget>(QStringLiteral("RotateMapListBox"));
+    rotation->clear();
+    rotation->addItems(maps);
+}
+
+void ServerLaunchTest::emptyRotationShowsTheMapRotationPage()
+{
+    const QString quakeDir = makeQuakeDir(m_root->path(), true);
+    setQuakeDir(quakeDir);
+    setRotation({});
+    m_program->main()->selectPage(QStringLiteral("Advanced"));
+
+    launch();
+
+    QCOMPARE(m_boxes->texts(),
+             QStringList{QStringLiteral("You musts first select at least one map to use.")});
+    QCOMPARE(m_program->main()->activePageCaption(), QStringLiteral("Map Rotation"));
+    QVERIFY(QDir(quakeDir + QStringLiteral("/baseq3")).isEmpty());
+    QVERIFY(memo().isEmpty());
+    QVERIFY(!m_tmux->hasSession(kSession));
+}
+
+void ServerLaunchTest::quakeDirectoryThatCannotBeEntered_data()
+{
+    QTest::addColumn<QString>("quakeDir");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("empty") << QString() << QStringLiteral("No such file or directory");
+    QTest::newRow("missing") << QStringLiteral("missing") << QStringLiteral("No such file or directory");
+    QTest::newRow("a file") << QStringLiteral("quake/ioq3ded") << QStringLiteral("Not a directory");
+}
+
+void ServerLaunchTest::quakeDirectoryThatCannotBeEntered()
+{
+    QFETCH(QString, quakeDir);
+    QFETCH(QString, reason);
+    const QString goodDir = makeQuakeDir(m_root->path(), true);
+    const QString typed = quakeDir.isEmpty() ? quakeDir : m_root->filePath(quakeDir);
+    setQuakeDir(typed);
+
+    launch();
+
+    QCOMPARE(m_boxes->texts().size(), 1);
+    const QString text = m_boxes->texts().constFirst();
+    QVERIFY2(text.startsWith(QStringLiteral("I/O error")) && text.contains(reason) && text.contains(typed),
+             qPrintable(text));
+    QVERIFY(QDir(goodDir + QStringLiteral("/baseq3")).isEmpty());
+    QVERIFY(memo().isEmpty());
+    QVERIFY(!m_tmux->hasSession(kSession));
+}
+
+void ServerLaunchTest::scriptIsWrittenForTheOwnerOnlyAndTheServerStarts()
+{
+    const QString quakeDir = makeQuakeDir(m_root->path(), true);
+    const QString scriptPath = quakeDir + QStringLiteral("/baseq3/trv2data.cfg");
+    // An older script readable by everyone must not keep its mode.
+    QFile old(scriptPath);
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write(QByteArray(4096, 'x'));
+    old.close();
+    QVERIFY(old.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
+
+    setQuakeDir(quakeDir);
+    find<QLineEdit>(QStringLiteral("ServerNameEdit"))->setText(QStringLiteral("Caf\u00e9 \u03a9 night"));
+    find<QCheckBox>(QStringLiteral("AllowRCON_CB"))->setChecked(true);
+    find<QLineEdit>(QStringLiteral("RCONEdit"))->setText(QStringLiteral("s3cret"));
+    auto* serverType = find<QComboBox>(QStringLiteral("ServerTypeBox"));
+    // Typed with a small d: not the "Dedicated" entry.
+    serverType->lineEdit()->selectAll();
+    QTest::keyClicks(serverType->lineEdit(), QStringLiteral("dedicated"));
+    QCOMPARE(
+        SettingsStore().ReadValue(QStringLiteral("ServerSettings"), QStringLiteral("ServerType"), QString()),
+        QStringLiteral("dedicated"));
+
+    launch();
+
+    QVERIFY2(m_boxes->texts().isEmpty(), qPrintable(m_boxes->texts().join(QLatin1Char('\n'))));
+    QCOMPARE(fileMode(scriptPath), 0600u);
+    const QByteArray bytes = readFile(scriptPath);
+    QVERIFY(bytes.endsWith(" \r\n"));
+    QCOMPARE(bytes.count("\n"), bytes.count("\r\n"));
+    QCOMPARE(bytes.count("\r"), bytes.count("\r\n"));
+    QVERIFY(bytes.contains("\r\nsv_hostname \"Caf\xe9 ? night\"\r\n"));
+    QVERIFY(bytes.contains("\r\nrconpassword s3cret\r\n"));
+    QVERIFY(bytes.contains("\r\nset maps1 \"map q3dm7; set nextmap vstr maps2\"\r\nvstr maps0\r\n"));
+
+    // The hidden field holds the same script, with the text as typed.
+    const QStringList fileLines = QString::fromLatin1(bytes).split(QStringLiteral("\r\n"));
+    QStringList memoLines = memo().split(QLatin1Char('\n'));
+    QCOMPARE(memoLines.size() + 1, fileLines.size());
+    QVERIFY(memoLines.contains(QStringLiteral("sv_hostname \"Caf\u00e9 \u03a9 night\"")));
+    memoLines.replaceInStrings(QStringLiteral("\u03a9"), QStringLiteral("?"));
+    QCOMPARE(memoLines, fileLines.mid(0, fileLines.size() - 1));
+
+    // The box now shows the normalised choice; the stored type is left alone.
+    QCOMPARE(serverType->currentIndex(), 0);
+    QCOMPARE(serverType->currentText(), QStringLiteral("Listen"));
+    QCOMPARE(
+        SettingsStore().ReadValue(QStringLiteral("ServerSettings"), QStringLiteral("ServerType"), QString()),
+        QStringLiteral("dedicated"));
+
+    // The server program ran in the Quake directory with the command line's arguments.
+    QVERIFY(m_tmux->hasSession(kSession));
+    QTRY_VERIFY(QFile::exists(quakeDir + QStringLiteral("/started.txt")));
+    const QStringList started =
+        QString::fromLocal8Bit(readFile(quakeDir + QStringLiteral("/started.txt"))).split(QLatin1Char('\n'));
+    QCOMPARE(QDir(started.value(0)).canonicalPath(), QDir(quakeDir).canonicalPath());
+    QCOMPARE(started.mid(1, 10),
+             (QStringList{QStringLiteral("+set"), QStringLiteral("net_port"), QStringLiteral("27960"),
+                          QStringLiteral("+set"), QStringLiteral("fs_game"), QStringLiteral("baseq3"),
+                          QStringLiteral("+set"), QStringLiteral("dedicated"), QStringLiteral("0"),
+                          QStringLiteral("+set")}));
+}
+
+void ServerLaunchTest::scriptThatCannotBeCreatedStartsNothing()
+{
+    const QString quakeDir = makeQuakeDir(m_root->path(), true);
+    QVERIFY(QDir(quakeDir + QStringLiteral("/baseq3")).removeRecursively());
+    setQuakeDir(quakeDir);
+
+    launch();
+
+    QCOMPARE(m_boxes->texts().size(), 1);
+    const QString text = m_boxes->texts().constFirst();
+    QVERIFY2(text.startsWith(QStringLiteral("Cannot create file \"") + quakeDir +
+                             QStringLiteral("/baseq3/trv2data.cfg\"")),
+             qPrintable(text));
+    QVERIFY(memo().contains(QStringLiteral("\nvstr maps0\n")));
+    QVERIFY(!m_tmux->hasSession(kSession));
+    QVERIFY(!QFile::exists(quakeDir + QStringLiteral("/started.txt")));
+}
+
+void ServerLaunchTest::commandLineOverTheLimitStartsNothing()
+{
+    const QString quakeDir = makeQuakeDir(m_root->path(), true);
+    setQuakeDir(quakeDir);
+    find<QComboBox>(QStringLiteral("GameDirCombo"))->setEditText(QString(420, QLatin1Char('g')));
+
+    launch();
+
+    QCOMPARE(m_boxes->texts().size(), 1);
+    const QString text = m_boxes->texts().constFirst();
+    QVERIFY2(text.contains(QStringLiteral("512")) && text.contains(QStringLiteral("not started")),
+             qPrintable(text));
+    QVERIFY(!m_tmux->hasSession(kSession));
+    QVERIFY(!QFile::exists(quakeDir + QStringLiteral("/started.txt")));
+}
+
+void ServerLaunchTest::missingServerProgramIsReported()
+{
+    const QString quakeDir = makeQuakeDir(m_root->path(), false);
+    setQuakeDir(quakeDir);
+
+    launch();
+
+    QCOMPARE(m_boxes->texts(), QStringList{kNotStarted});
+    QVERIFY(!m_tmux->hasSession(kSession));
+    // The script stays written.
+    QVERIFY(readFile(quakeDir + QStringLiteral("/baseq3/trv2data.cfg")).contains("vstr maps0\r\n"));
+}
+
+void ServerLaunchTest::relativeQuakeDirectoryFollowsTheLastOneEntered()
+{
+    const QString quakeDir = makeQuakeDir(m_root->path(), false);
+    QVERIFY(QDir().mkpath(quakeDir + QStringLiteral("/inner/baseq3")));
+    const QString startedIn = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(m_root->path()));
+    // The launch learns the starting folder when it is made.
+    m_program.reset();
+    m_program = std::make_unique<StartedProgram>();
+    const bool loaded = m_program->waitUntilLoaded();
+    QDir::setCurrent(startedIn);
+    QVERIFY(loaded);
+    setRotation({QStringLiteral("q3dm1")});
+    m_boxes->clear();
+
+    setQuakeDir(QStringLiteral("quake"));
+    launch();
+    setQuakeDir(QStringLiteral("inner"));
+    launch();
+
+    QCOMPARE(m_boxes->texts(), (QStringList{kNotStarted, kNotStarted}));
+    QVERIFY(QFile::exists(quakeDir + QStringLiteral("/baseq3/trv2data.cfg")));
+    QVERIFY(QFile::exists(quakeDir + QStringLiteral("/inner/baseq3/trv2data.cfg")));
+}
+
+QTEST_MAIN(ServerLaunchTest)
+#include "tst_serverlaunch.moc"
