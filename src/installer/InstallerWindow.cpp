@@ -1,0 +1,417 @@
+#include "installer/InstallerWindow.h"
+#include "ui_InstallerWindow.h"
+
+#include "installer/FirstRunSettings.h"
+#include "installer/InstallerPictures.h"
+#include "platform/ChildProcess.h"
+#include "platform/CurrentDirectory.h"
+#include "platform/DesktopServices.h"
+#include "platform/FileCopy.h"
+#include "settings/store/SettingsStore.h"
+#include "widgets/MessageBoxes.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QTimer>
+
+// Resources of a static library are brought in by hand.
+static void initInstallerResources()
+{
+    Q_INIT_RESOURCE(installer);
+}
+
+namespace installer {
+
+namespace {
+enum Page
+{
+    WelcomePage = 1,
+    SetupPage,
+    Q3DirectoryPage,
+    CompletePage
+};
+
+const QColor kLime(0, 255, 0);
+const QColor kGreen(0, 128, 0);
+const QColor kYellow(255, 255, 0);
+const QColor kRed(255, 0, 0);
+
+// A number with red in the lowest byte, then green, then blue.
+QColor fromColourNumber(quint32 number)
+{
+    return QColor(int(number & 0xFF), int((number >> 8) & 0xFF), int((number >> 16) & 0xFF));
+}
+
+void setTextColour(QWidget* widget, const QColor& colour)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    palette.setColor(QPalette::ButtonText, colour);
+    widget->setPalette(palette);
+}
+
+void setPixelFont(QWidget* widget, int pixelSize, bool bold)
+{
+    QFont font = widget->font();
+    font.setPixelSize(pixelSize);
+    font.setBold(bold);
+    widget->setFont(font);
+}
+
+QString introduction()
+{
+    return QStringLiteral("This program installs the Tarvo server manager\n"
+                          "(TarvoSrv) and its map preview pictures into the\n"
+                          "folder you choose, remembers your Quake III Arena\n"
+                          "folder and writes the server manager's first settings.\n"
+                          "\n"
+                          "To abort, click Exit at any time before \"Done\";\n"
+                          "what was done until then stays in place.\n"
+                          "\n"
+                          "Please read the licence agreement below.\n"
+                          "\n");
+}
+
+QString licenceText()
+{
+    QFile licence(QStringLiteral(":/installer/LICENSE"));
+    if (!licence.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(licence.readAll());
+}
+
+const char* const kCanceled = "Installation canceled by User.";
+} // namespace
+
+TForm1::TForm1(const QString& sourceDirectory, QWidget* parent)
+    : QWidget(parent), m_ui(new Ui::InstallerForm), m_sourceDirectory(QDir(sourceDirectory).absolutePath()),
+      m_dotTimer(new QTimer(this)), m_timer1(new QTimer(this)), m_openFolder(&DesktopServices::openFolder)
+{
+    initInstallerResources();
+    m_ui->setupUi(this);
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setFixedSize(424, 305);
+    setWindowIcon(InstallerPictures::windowIcon());
+    dressControls();
+
+    m_ui->Edit1->setText(defaultInstallationDirectory());
+    m_ui->Edit2->setText(defaultQuakeDirectory());
+    // The lists start at the starting folder and leave the fields alone until a folder is opened.
+    for (auto [list, drives] : {std::pair{m_ui->DirectoryListBox1, m_ui->DriveComboBox1},
+                                std::pair{m_ui->DirectoryListBox2, m_ui->DriveComboBox2}}) {
+        list->setDirectory(m_sourceDirectory);
+        drives->showVolumeOf(m_sourceDirectory);
+    }
+    connect(m_ui->DirectoryListBox1, &FolderList::directoryChanged, this, &TForm1::DirectoryListBox1Change);
+    connect(m_ui->DirectoryListBox2, &FolderList::directoryChanged, this, &TForm1::DirectoryListBox2Change);
+    connect(m_ui->DriveComboBox1, &DriveSelector::driveChosen, this, &TForm1::DriveComboBox1Change);
+    connect(m_ui->DriveComboBox2, &DriveSelector::driveChosen, this, &TForm1::DriveComboBox2Change);
+
+    connect(m_ui->Button5, &QPushButton::clicked, this, &TForm1::Button5Click);
+    connect(m_ui->Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
+    connect(m_ui->Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
+    connect(m_ui->Button4, &QPushButton::clicked, this, &TForm1::Button4Click);
+    connect(m_ui->Button6, &QPushButton::clicked, this, &TForm1::Button6Click);
+    connect(m_ui->Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
+
+    m_dotTimer->setObjectName(QStringLiteral("DotTimer"));
+    m_dotTimer->setInterval(50);
+    connect(m_dotTimer, &QTimer::timeout, this, &TForm1::DotTimerTimer);
+    m_timer1->setObjectName(QStringLiteral("Timer1"));
+    m_timer1->setInterval(1000);
+    connect(m_timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
+    m_dotTimer->start();
+    m_timer1->start();
+
+    showPage(WelcomePage);
+}
+
+TForm1::~TForm1()
+{
+    delete m_ui;
+}
+
+QString TForm1::defaultInstallationDirectory()
+{
+    return QDir::homePath() + QStringLiteral("/Tarvo");
+}
+
+QString TForm1::defaultQuakeDirectory()
+{
+    return QStringLiteral("/usr/local/games/quake3");
+}
+
+void TForm1::dressControls()
+{
+    QPalette black = palette();
+    black.setColor(QPalette::Window, Qt::black);
+    setPalette(black);
+    setAutoFillBackground(true);
+
+    for (QWidget* title : {m_ui->Label6, m_ui->Label1, m_ui->Label4, m_ui->Label8}) {
+        setPixelFont(title, 32, false);
+        setTextColour(title, kLime);
+    }
+    for (QWidget* caption : {m_ui->Label2, m_ui->Label3}) {
+        setPixelFont(caption, 13, true);
+        setTextColour(caption, kGreen);
+    }
+    for (QWidget* closing : {m_ui->Label7, m_ui->Label9}) {
+        setPixelFont(closing, 14, true);
+        setTextColour(closing, kLime);
+    }
+    setTextColour(m_ui->StatusLabel, kYellow);
+    setTextColour(m_ui->Label5, kRed);
+    setTextColour(m_ui->Button6, kRed);
+    setTextColour(m_ui->GroupBox1, kLime);
+
+    setPixelFont(m_ui->Label10, 10, false);
+    setTextColour(m_ui->Label10, QColor(160, 160, 160));
+    m_ui->Label10->setToolTip(QStringLiteral(
+        "Tarvo Setup\nCopyright (c) 2026 the Tarvo developers.\nTarvo is free software under the MIT "
+        "licence: you may use, copy, change and\nshare it, as the agreement below says. It comes "
+        "with no warranty of any kind."));
+
+    QPalette memo = m_ui->Memo1->palette();
+    memo.setColor(QPalette::Base, QColor(192, 192, 192));
+    memo.setColor(QPalette::Text, Qt::black);
+    m_ui->Memo1->setPalette(memo);
+    setPixelFont(m_ui->Memo1, 11, false);
+    m_ui->Memo1->setPlainText(introduction() + licenceText());
+
+    m_ui->Label9->setText(QStringLiteral("Have fun, and Enjoy! =)\n\n    -- the Tarvo developers"));
+
+    m_ui->Image1->setPixmap(InstallerPictures::turnIcon(false));
+    m_ui->Image3->setPixmap(InstallerPictures::turnIcon(false));
+    m_ui->Image2->setPixmap(InstallerPictures::turnIcon(true));
+    m_ui->Image4->setPixmap(InstallerPictures::turnIcon(true));
+    m_ui->Image2->hide();
+    m_ui->Image4->hide();
+    m_ui->Image6->setPixmap(InstallerPictures::pagePicture());
+    m_ui->Image5->setPixmap(InstallerPictures::pagePicture());
+
+    for (QWidget* dots : {m_ui->DotLabel, m_ui->DotLabel2}) {
+        setPixelFont(dots, 16, true);
+        dots->setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+    setTextColour(m_ui->DotLabel, fromColourNumber(m_dotColour));
+    setTextColour(m_ui->DotLabel2, fromColourNumber(m_dotColour2));
+}
+
+void TForm1::setStatus(const QString& text)
+{
+    m_ui->StatusLabel->setText(text);
+    emit statusChanged(text);
+}
+
+void TForm1::showPage(int number)
+{
+    m_ui->Notebook->setCurrentIndex(number - 1);
+}
+
+void TForm1::Button5Click()
+{
+    showPage(SetupPage);
+    setStatus(QStringLiteral("Select a directory to install Tarvo to, and click Next."));
+}
+
+void TForm1::Button3Click()
+{
+    showPage(SetupPage);
+}
+
+// Setup step: remember the installation folder and make it with its Maps folder.
+void TForm1::Button1Click()
+{
+    const QString directory = m_ui->Edit1->text();
+    const bool stored = MessageBoxes::guarded(this, [&] {
+        SettingsStore store;
+        store.WriteValue("ProgramSettings", "InstallDir", directory);
+        store.WriteValue("ProgramSettings", "MapsDir", directory + QStringLiteral("/Maps"));
+    });
+    if (!stored)
+        return;
+    showPage(Q3DirectoryPage);
+    setStatus(QStringLiteral("Creating directory: ") + directory);
+    QDir here;
+    if (here.mkdir(directory)) {
+        MessageBoxes::showMessage(this,
+                                  QStringLiteral("Directory %1 was Created Successfully").arg(directory));
+        here.mkdir(directory + QStringLiteral("/Maps"));
+    } else {
+        here.mkdir(directory + QStringLiteral("/Maps"));
+        if (!CurrentDirectory::change(directory)) {
+            QMessageBox warning(QMessageBox::Warning, QApplication::applicationDisplayName(),
+                                QStringLiteral("Cannot find directory"), QMessageBox::Ok, this);
+            warning.setObjectName(QStringLiteral("WarningBox"));
+            warning.exec();
+        }
+    }
+    setStatus(QStringLiteral("Locate your Quake III Arena directory, and click Done."));
+}
+
+// Install step: remember the Quake folder, then put the server manager and the pictures in place.
+void TForm1::Button4Click()
+{
+    setStatus(QStringLiteral("Making writes to the Registry..."));
+    const bool stored = MessageBoxes::guarded(
+        this, [&] { SettingsStore().WriteValue("ProgramSettings", "QuakeDir", m_ui->Edit2->text()); });
+    if (!stored)
+        return;
+    // Back to the folder the files come from: the Setup step may have left it.
+    QString error;
+    if (!CurrentDirectory::change(m_sourceDirectory, &error)) {
+        MessageBoxes::showError(this, error);
+        return;
+    }
+    setStatus(QStringLiteral("Installing Tarvo..."));
+    if (!installServerManager())
+        return;
+    setStatus(QStringLiteral("Installing Dynamic Librarys..."));
+    startPictureCopy();
+    setStatus(QStringLiteral("Registuring Dynamic Librarys..."));
+    setStatus(QStringLiteral("Installation was Successful!"));
+    m_ui->Button2->hide();
+    showPage(m_ui->Notebook->currentIndex() + 2);
+}
+
+// The server manager is the point of the installation, so failing to copy it ends the step with
+// the reason instead of a claim of success; the user can correct the folder and try again.
+bool TForm1::installServerManager()
+{
+    const QString source = m_sourceDirectory + QStringLiteral("/data00.vrk");
+    const QString target = m_ui->Edit1->text() + QStringLiteral("/TarvoSrv");
+    QString error;
+    if (FileCopy::copyReplacing(source, target, &error) && FileCopy::makeExecutable(target))
+        return true;
+    if (error.isEmpty())
+        error = QStringLiteral("%1: cannot make it executable").arg(target);
+    setStatus(QStringLiteral("Installation failed: TarvoSrv could not be installed."));
+    MessageBoxes::showError(this, QStringLiteral("Error: TarvoSrv could not be installed!\n%1").arg(error));
+    return false;
+}
+
+void TForm1::startPictureCopy()
+{
+    const QDir source(m_sourceDirectory);
+    QStringList pictures;
+    for (const QString& name : source.entryList({QStringLiteral("*.bmp")}, QDir::Files, QDir::Name))
+        pictures << source.absoluteFilePath(name);
+    if (pictures.isEmpty())
+        return;
+    const QStringList arguments =
+        QStringList{QStringLiteral("-t"), m_ui->Edit1->text() + QStringLiteral("/Maps"),
+                    QStringLiteral("--")} +
+        pictures;
+    if (ChildProcess::startAndPeek(QStringLiteral("cp"), arguments, QDir::currentPath()) < 0)
+        MessageBoxes::showMessage(this, QStringLiteral("Error: BMP Map files could not be installed!"));
+}
+
+// Finish step.
+void TForm1::Button6Click()
+{
+    if (!MessageBoxes::guarded(this, [this] { RegistrySetupClick(); }))
+        return;
+    if (!m_openFolder(m_ui->Edit1->text()))
+        MessageBoxes::showMessage(this, QStringLiteral("A error just happened! but its minor, have fun! =P"));
+    endInstaller();
+}
+
+void TForm1::RegistrySetupClick()
+{
+    SettingsStore store;
+    FirstRunSettings::write(store, m_ui->Edit1->text());
+}
+
+void TForm1::Button2Click()
+{
+    if (m_ui->Button6->isVisible() && m_ui->Button6->isEnabled()) {
+        Button6Click();
+        return;
+    }
+    MessageBoxes::showMessage(this, QString::fromLatin1(kCanceled));
+    endInstaller();
+}
+
+void TForm1::endInstaller()
+{
+    m_ending = true;
+    m_dotTimer->stop();
+    m_timer1->stop();
+    close();
+    emit ended();
+}
+
+void TForm1::DirectoryListBox1Change(const QString& folder)
+{
+    m_ui->Edit1->setText(folder);
+}
+
+void TForm1::DirectoryListBox2Change(const QString& folder)
+{
+    m_ui->Edit2->setText(folder);
+}
+
+void TForm1::DriveComboBox1Change(const QString& rootPath)
+{
+    m_ui->DirectoryListBox1->setDirectory(rootPath);
+}
+
+void TForm1::DriveComboBox2Change(const QString& rootPath)
+{
+    m_ui->DirectoryListBox2->setDirectory(rootPath);
+}
+
+void TForm1::DotTimerTimer()
+{
+    m_ui->DotLabel->setText(m_ui->DotLabel->text() + QLatin1Char('.'));
+    m_ui->DotLabel2->setText(m_ui->DotLabel2->text() + QLatin1Char('.'));
+}
+
+void TForm1::Timer1Timer()
+{
+    m_ui->DotLabel->clear();
+    m_ui->DotLabel2->clear();
+    const quint32 oldColour = m_dotColour;
+    m_dotColour = m_dotColour2 + 100;
+    m_dotColour2 = oldColour + 100;
+    setTextColour(m_ui->DotLabel, fromColourNumber(m_dotColour));
+    setTextColour(m_ui->DotLabel2, fromColourNumber(m_dotColour2));
+
+    const bool firstShown = !m_ui->Image1->isHidden();
+    m_ui->Image1->setHidden(firstShown);
+    m_ui->Image3->setHidden(firstShown);
+    m_ui->Image2->setHidden(!firstShown);
+    m_ui->Image4->setHidden(!firstShown);
+}
+
+void TForm1::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    // Enter presses the focused button, or else the page's default one.
+    if (auto* focused = qobject_cast<QPushButton*>(focusWidget()); focused && focused->isVisible()) {
+        focused->click();
+        return;
+    }
+    QPushButton* defaults[] = {m_ui->Button5, m_ui->Button1, m_ui->Button4, m_ui->Button6};
+    defaults[m_ui->Notebook->currentIndex()]->click();
+}
+
+// The window has no close box; a close asked for by the desktop counts as Exit.
+void TForm1::closeEvent(QCloseEvent* event)
+{
+    if (m_ending) {
+        event->accept();
+        return;
+    }
+    event->ignore();
+    QTimer::singleShot(0, this, &TForm1::Button2Click);
+}
+
+} // namespace installer
