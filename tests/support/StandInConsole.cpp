@@ -1,0 +1,45 @@
+#include "StandInConsole.h"
+
+#include <QFile>
+#include <QTest>
+
+StandInConsole::StandInConsole(const TmuxTestServer& tmux) : m_tmux(tmux) {}
+
+QString StandInConsole::recordPath() const
+{
+    return m_dir.filePath(QStringLiteral("typed-%1.bin").arg(m_runs));
+}
+
+bool StandInConsole::start(const QString& sessionName)
+{
+    ++m_runs;
+    // The shell makes the file only after the terminal is raw, so its existence says the
+    // recorder is ready and every later byte reaches it unchanged.
+    const QString command = QStringLiteral("stty raw -echo && exec cat > '%1'").arg(recordPath());
+    if (!m_tmux.run({QStringLiteral("new-session"), QStringLiteral("-d"), QStringLiteral("-s"), sessionName,
+                     QStringLiteral("-x"), QStringLiteral("200"), QStringLiteral("-y"), QStringLiteral("50"),
+                     command}))
+        return false;
+    return QTest::qWaitFor([this] { return QFile::exists(recordPath()); }, 5000);
+}
+
+void StandInConsole::stop(const QString& sessionName)
+{
+    m_tmux.run({QStringLiteral("kill-session"), QStringLiteral("-t"), QLatin1Char('=') + sessionName});
+}
+
+QByteArray StandInConsole::received() const
+{
+    QFile file(recordPath());
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool StandInConsole::waitForSize(qsizetype size, int timeoutMs) const
+{
+    return QTest::qWaitFor([&] { return received().size() >= size; }, timeoutMs);
+}
+
+bool StandInConsole::waitForTail(const QByteArray& tail, int timeoutMs) const
+{
+    return QTest::qWaitFor([&] { return received().endsWith(tail); }, timeoutMs);
+}
