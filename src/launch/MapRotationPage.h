@@ -2,14 +2,19 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 namespace Ui {
 class MapRotationPage;
 }
+class QFileDialog;
+class QListWidget;
+class QPlainTextEdit;
+class QTimer;
 
 // The "Map Rotation" page: the stock maps to choose from and the ordered rotation the server
-// cycles through.
+// cycles through. Every edit of the rotation is written to the settings store at once.
 class MapRotationPage : public QWidget
 {
     Q_OBJECT
@@ -18,11 +23,55 @@ public:
     ~MapRotationPage() override;
 
     Ui::MapRotationPage* ui() const { return m_ui.get(); }
+    QTimer* previewTimer() const { return m_previewTimer; }
+    QFileDialog* addMapDialog() const { return m_addMapDialog; }
+    QFileDialog* exportDialog() const { return m_exportDialog; }
+
+    // Where the map pictures are and whether they are shown; read at each use, as the user may
+    // change them at any time. Without a source no picture is shown.
+    void setPreviewSource(std::function<QString()> mapsDirectory, std::function<bool()> enabled);
+    // Called by "->" before it adds: the launch should then write the map cycle.
+    void setStartMapReset(std::function<void()> reset);
+    // The hidden text buffer in which the export assembles the file.
+    void setScriptBuffer(QPlainTextEdit* buffer);
+
+    QStringList rotation() const;
 
 signals:
     // A text for the main window's status line.
     void statusMessage(const QString& text);
 
+private slots:
+    void SpeedButton2Click();
+    void SpeedButton1Click();
+    void SpeedButton3Click();
+    void SpeedButton4Click();
+    void Button5Click();
+    void SpeedButton5Click();
+    void AddMapDialogAccepted();
+    void Button6Click();
+    void Button7Click();
+    void MapsListBoxMouseDown();
+    void MapsListBoxMouseUp();
+    void MapsListBoxExit();
+    void MapPreviewTimerTimer();
+    void MapListButtonClick();
+    void SaveMapList1TypeChange(const QString& filter);
+    void SaveMapList1Accepted();
+
 private:
+    void moveFocusedEntry(int step);
+    void saveRotation();
+    QString picturePath() const;
+    bool previewEnabled() const;
+    int exportFileType() const;
+
     std::unique_ptr<Ui::MapRotationPage> m_ui;
+    QTimer* m_previewTimer;
+    QFileDialog* m_addMapDialog;
+    QFileDialog* m_exportDialog;
+    std::function<QString()> m_mapsDirectory;
+    std::function<bool()> m_previewEnabled;
+    std::function<void()> m_resetStartMap;
+    QPlainTextEdit* m_scriptBuffer = nullptr;
 };

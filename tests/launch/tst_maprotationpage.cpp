@@ -1,11 +1,139 @@
 #include "launch/MapRotationPage.h"
+#include "ui_MapRotationPage.h"
 
+#include "../shell/ShellFixture.h"
+#include "../support/MessageBoxWatcher.h"
 #include "../support/PageChecks.h"
+#include "../support/TempSettings.h"
+#include "settings/store/ListCodec.h"
+#include "settings/store/SettingsStore.h"
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kAbsent = QStringLiteral("<absent>");
+
+QString storedRotation()
+{
+    return SettingsStore().ReadValue(QStringLiteral("MapSettings"), QStringLiteral("MapRotation"), kAbsent);
+}
+
+QStringList texts(const QListWidget* list)
+{
+    QStringList result;
+    for (int row = 0; row < list->count(); ++row)
+        result << list->item(row)->text();
+    return result;
+}
+
+QPoint rowCenter(QListWidget* list, int row)
+{
+    list->scrollToItem(list->item(row));
+    return list->visualItemRect(list->item(row)).center();
+}
+
+// Clicks the first row, then Ctrl-clicks the others, as a user picks several entries.
+void clickRows(QListWidget* list, const QList<int>& rows)
+{
+    for (qsizetype i = 0; i < rows.size(); ++i)
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, i == 0 ? Qt::NoModifier : Qt::ControlModifier,
+                          rowCenter(list, rows[i]));
+}
+
+void writePicture(const QString& path, QSize size, Qt::GlobalColor colour)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(colour);
+    QVERIFY(image.save(path, "BMP"));
+}
+
+// Moves the file dialog's type list the way a user does with the arrow keys.
+void chooseFileType(QFileDialog* dialog, int position)
+{
+    auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+    QVERIFY(types);
+    while (types->currentIndex() < position - 1)
+        QTest::keyClick(types, Qt::Key_Down);
+    while (types->currentIndex() > position - 1)
+        QTest::keyClick(types, Qt::Key_Up);
+}
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+// The page alone in a shown window, with a fresh settings file and a picture folder of its own.
+struct Page
+{
+    TempSettings settings;
+    QTemporaryDir maps;
+    bool previewOn = true;
+    QWidget window;
+    MapRotationPage* page = new MapRotationPage;
+    QPlainTextEdit* buffer = new QPlainTextEdit;
+    Ui::MapRotationPage* ui = page->ui();
+
+    Page()
+    {
+        auto* layout = new QVBoxLayout(&window);
+        layout->addWidget(page);
+        layout->addWidget(buffer);
+        page->setPreviewSource([this] { return maps.path(); }, [this] { return previewOn; });
+        page->setScriptBuffer(buffer);
+        window.show();
+        window.activateWindow();
+        if (!QTest::qWaitForWindowActive(&window))
+            qWarning("window not active");
+    }
+
+    void setRotation(const QStringList& entries) { ui->RotateMapListBox->addItems(entries); }
+    QStringList rotation() const { return texts(ui->RotateMapListBox); }
+
+    void pressMap(int row)
+    {
+        QTest::mousePress(ui->MapsListBox->viewport(), Qt::LeftButton, {}, rowCenter(ui->MapsListBox, row));
+    }
+    void releaseMap(int row)
+    {
+        QTest::mouseRelease(ui->MapsListBox->viewport(), Qt::LeftButton, {}, rowCenter(ui->MapsListBox, row));
+    }
+};
+
+// The whole program started on the current settings; boxes of the start-up are closed and forgotten.
+struct Program
+{
+    MessageBoxWatcher boxes;
+    StartedProgram started;
+
+    bool loaded()
+    {
+        const bool done = started.waitUntilLoaded();
+        boxes.clear();
+        return done;
+    }
+    MapRotationPage* page() const { return started.main()->mapRotationPage(); }
+    template <typename T> T* find(const QString& name) const { return started.find<T>(name); }
+};
+
+} // namespace
 
 class tst_MapRotationPage : public QObject
 {
@@ -14,6 +142,20 @@ class tst_MapRotationPage : public QObject
 private slots:
     void controls();
     void everyControlIsNamedAndEveryCaptionFits();
+    void editingTheRotation_data();
+    void editingTheRotation();
+    void movedEntryStaysFocusedAndSelected();
+    void customMapSurvivesARestart();
+    void addSelectedShowsNoStartMapWithoutStoringIt();
+    void previewOnMouseDown_data();
+    void previewOnMouseDown();
+    void previewFollowsTheFocusedEntry();
+    void previewUsesThePropertiesDialog();
+    void browseFillsTheCustomField();
+    void exportForms_data();
+    void exportForms();
+    void exportKeepsTheTypeAndReportsFailures();
+    void gameDirectoryPickAppendsChoices();
 };
 
 void tst_MapRotationPage::controls()
@@ -35,10 +177,7 @@ void tst_MapRotationPage::controls()
         expected << QStringLiteral("q3tourney%1").arg(i);
     for (int i = 1; i <= 3; ++i)
         expected << QStringLiteral("q3wctf%1").arg(i);
-    QStringList shown;
-    for (int row = 0; row < maps->count(); ++row)
-        shown << maps->item(row)->text();
-    QCOMPARE(shown, expected);
+    QCOMPARE(texts(maps), expected);
 
     const QList<QPair<QString, QString>> arrows{{"SpeedButton2", "Add Selected"},
                                                 {"SpeedButton3", "Remove Selected"},
@@ -50,6 +189,8 @@ void tst_MapRotationPage::controls()
     QVERIFY(preview->isHidden());
     QCOMPARE(preview->size(), QSize(153, 123));
     QVERIFY(page.findChild<QPushButton*>("SpeedButton5")->isHidden());
+    QVERIFY(!page.previewTimer()->isActive());
+    QCOMPARE(page.previewTimer()->interval(), 500);
 }
 
 void tst_MapRotationPage::everyControlIsNamedAndEveryCaptionFits()
@@ -60,6 +201,400 @@ void tst_MapRotationPage::everyControlIsNamedAndEveryCaptionFits()
     QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QLatin1String(", "))));
     const QStringList clipped = clippedCaptions(&page);
     QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(QLatin1String(", "))));
+}
+
+void tst_MapRotationPage::editingTheRotation_data()
+{
+    QTest::addColumn<QStringList>("before");
+    QTest::addColumn<QString>("list");    // the list whose rows the user clicks first
+    QTest::addColumn<QList<int>>("rows"); // clicked, the others with Ctrl held
+    QTest::addColumn<QString>("custom");  // typed into the custom map field
+    QTest::addColumn<QString>("action");  // a button to click, or "Enter" in the custom field
+    QTest::addColumn<int>("times");
+    QTest::addColumn<QStringList>("after");
+    QTest::addColumn<bool>("saved");
+
+    const QStringList six{"a", "b", "c", "d", "e", "f"};
+    const QStringList abc{"a", "b", "c"};
+    QStringList allMaps;
+    for (int row = 0; row < 32; ++row)
+        allMaps << MapRotationPage().ui()->MapsListBox->item(row)->text();
+
+    QTest::newRow("add selected, in list order")
+        << QStringList{"x"} << "MapsListBox" << QList<int>{10, 4} << ""
+        << "SpeedButton2" << 1 << QStringList{"x", "q3dm1", "q3dm7"} << true;
+    QTest::newRow("add selected with nothing selected still saves")
+        << QStringList{"x"} << "" << QList<int>{} << ""
+        << "SpeedButton2" << 1 << QStringList{"x"} << true;
+    QTest::newRow("add all twice") << QStringList{} << "" << QList<int>{} << ""
+                                   << "SpeedButton1" << 2 << allMaps + allMaps << true;
+    QTest::newRow("remove first, third and fifth")
+        << six << "RotateMapListBox" << QList<int>{0, 2, 4} << ""
+        << "SpeedButton3" << 1 << QStringList{"b", "d", "f"} << true;
+    QTest::newRow("remove with nothing selected") << abc << "" << QList<int>{} << ""
+                                                  << "SpeedButton3" << 1 << abc << true;
+    QTest::newRow("remove all") << six << "" << QList<int>{} << ""
+                                << "SpeedButton4" << 1 << QStringList{} << true;
+    QTest::newRow("up from the middle") << abc << "RotateMapListBox" << QList<int>{2} << ""
+                                        << "Button6" << 1 << QStringList{"a", "c", "b"} << true;
+    QTest::newRow("up at the top") << abc << "RotateMapListBox" << QList<int>{0} << ""
+                                   << "Button6" << 1 << abc << true;
+    QTest::newRow("up twice to the top") << abc << "RotateMapListBox" << QList<int>{2} << ""
+                                         << "Button6" << 3 << QStringList{"c", "a", "b"} << true;
+    QTest::newRow("down from the top") << abc << "RotateMapListBox" << QList<int>{0} << ""
+                                       << "Button7" << 1 << QStringList{"b", "a", "c"} << true;
+    QTest::newRow("down at the bottom") << abc << "RotateMapListBox" << QList<int>{2} << ""
+                                        << "Button7" << 1 << abc << true;
+    QTest::newRow("down with nothing focused moves the first")
+        << abc << "" << QList<int>{} << ""
+        << "Button7" << 1 << QStringList{"b", "a", "c"} << true;
+    QTest::newRow("up on an empty list") << QStringList{} << "" << QList<int>{} << ""
+                                         << "Button6" << 1 << QStringList{} << true;
+    QTest::newRow("custom map by button, saved at once")
+        << QStringList{"x"} << "" << QList<int>{} << "my map"
+        << "Button5" << 1 << QStringList{"x", "my map"} << true;
+    QTest::newRow("custom map by Enter, twice the same")
+        << QStringList{"x"} << "" << QList<int>{} << "a,\"b\""
+        << "Enter" << 2 << QStringList{"x", "a,\"b\"", "a,\"b\""} << true;
+    QTest::newRow("empty custom map by button adds nothing") << QStringList{"x"} << "" << QList<int>{} << ""
+                                                             << "Button5" << 1 << QStringList{"x"} << false;
+    QTest::newRow("empty custom map by Enter adds nothing") << QStringList{"x"} << "" << QList<int>{} << ""
+                                                            << "Enter" << 1 << QStringList{"x"} << false;
+}
+
+void tst_MapRotationPage::editingTheRotation()
+{
+    QFETCH(QStringList, before);
+    QFETCH(QString, list);
+    QFETCH(QList<int>, rows);
+    QFETCH(QString, custom);
+    QFETCH(QString, action);
+    QFETCH(int, times);
+    QFETCH(QStringList, after);
+    QFETCH(bool, saved);
+
+    Page p;
+    p.previewOn = false;
+    p.setRotation(before);
+    if (!list.isEmpty())
+        clickRows(p.page->findChild<QListWidget*>(list), rows);
+    p.ui->CustMapAddEdit->setText(custom);
+    for (int i = 0; i < times; ++i) {
+        if (action == QLatin1String("Enter"))
+            QTest::keyClick(p.ui->CustMapAddEdit, Qt::Key_Return);
+        else
+            QTest::mouseClick(p.page->findChild<QPushButton*>(action), Qt::LeftButton);
+    }
+
+    QCOMPARE(p.rotation(), after);
+    QCOMPARE(storedRotation(), saved ? JoinList(after) : kAbsent);
+    if (saved)
+        QCOMPARE(SplitList(storedRotation()), after);
+    QCOMPARE(p.ui->CustMapAddEdit->text(), custom);
+}
+
+void tst_MapRotationPage::movedEntryStaysFocusedAndSelected()
+{
+    Page p;
+    p.setRotation({"a", "b", "c", "d"});
+    clickRows(p.ui->RotateMapListBox, {0, 2});
+    QTest::mouseClick(p.ui->Button6, Qt::LeftButton);
+    QCOMPARE(p.rotation(), (QStringList{"a", "c", "b", "d"}));
+    QVERIFY(p.ui->RotateMapListBox->hasFocus());
+    QCOMPARE(p.ui->RotateMapListBox->currentItem()->text(), QString("c"));
+    QStringList selected;
+    for (int row = 0; row < 4; ++row)
+        if (p.ui->RotateMapListBox->item(row)->isSelected())
+            selected << p.ui->RotateMapListBox->item(row)->text();
+    QCOMPARE(selected, (QStringList{"a", "c"}));
+}
+
+void tst_MapRotationPage::customMapSurvivesARestart()
+{
+    TempSettings settings;
+    {
+        Program program;
+        QVERIFY(program.loaded());
+        Ui::MapRotationPage* ui = program.page()->ui();
+        QTest::keyClicks(ui->CustMapAddEdit, "my map");
+        QTest::keyClick(ui->CustMapAddEdit, Qt::Key_Return);
+        QTest::keyClicks(ui->CustMapAddEdit, "2");
+        QTest::mouseClick(ui->Button5, Qt::LeftButton);
+        QCOMPARE(program.page()->rotation(), (QStringList{"my map", "my map2"}));
+    }
+    QCOMPARE(storedRotation(), QString("\"my map\",\"my map2\""));
+    Program again;
+    QVERIFY(again.loaded());
+    QCOMPARE(again.page()->rotation(), (QStringList{"my map", "my map2"}));
+}
+
+void tst_MapRotationPage::addSelectedShowsNoStartMapWithoutStoringIt()
+{
+    TempSettings settings;
+    Program program;
+    QVERIFY(program.loaded());
+    auto* startMap = program.find<QComboBox>("StartMapBox");
+    startMap->setCurrentText("q3dm7");
+    QCOMPARE(SettingsStore().ReadValue("ServerSettings", "StartMap", kAbsent), QString("q3dm7"));
+
+    QTest::mouseClick(program.page()->ui()->SpeedButton2, Qt::LeftButton);
+    QCOMPARE(startMap->currentText(), QString("<none>"));
+    QCOMPARE(SettingsStore().ReadValue("ServerSettings", "StartMap", kAbsent), QString("q3dm7"));
+    QCOMPARE(storedRotation(), QString());
+}
+
+void tst_MapRotationPage::previewOnMouseDown_data()
+{
+    QTest::addColumn<bool>("pictureExists");
+    QTest::addColumn<bool>("previewOn");
+    QTest::addColumn<bool>("shown");
+    QTest::addColumn<bool>("errorBox");
+    QTest::newRow("picture shown while held") << true << true << true << false;
+    QTest::newRow("missing picture: error box, no timer") << false << true << false << true;
+    QTest::newRow("preview off: nothing") << true << false << false << false;
+    QTest::newRow("preview off, missing picture: nothing") << false << false << false << false;
+}
+
+void tst_MapRotationPage::previewOnMouseDown()
+{
+    QFETCH(bool, pictureExists);
+    QFETCH(bool, previewOn);
+    QFETCH(bool, shown);
+    QFETCH(bool, errorBox);
+
+    Page p;
+    p.previewOn = previewOn;
+    if (pictureExists)
+        writePicture(p.maps.filePath("q3dm1.bmp"), {64, 48}, Qt::red);
+    MessageBoxWatcher boxes;
+
+    p.pressMap(4);
+    QCOMPARE(p.ui->MapImage->isVisible(), shown);
+    QCOMPARE(p.page->previewTimer()->isActive(), shown);
+    if (shown) {
+        QCOMPARE(p.ui->MapImage->pixmap().size(), QSize(64, 48));
+        QCOMPARE(p.ui->MapImage->pixmap().toImage().pixelColor(10, 10), QColor(Qt::red));
+    }
+    if (errorBox) {
+        QVERIFY(boxes.waitForBoxes(1));
+        QVERIFY2(boxes.texts().first().contains(p.maps.filePath("q3dm1.bmp")),
+                 qPrintable(boxes.texts().first()));
+    }
+    p.releaseMap(4);
+    QVERIFY(!p.ui->MapImage->isVisible());
+    QVERIFY(!p.page->previewTimer()->isActive());
+    QCOMPARE(boxes.texts().size(), errorBox ? 1 : 0);
+}
+
+void tst_MapRotationPage::previewFollowsTheFocusedEntry()
+{
+    Page p;
+    writePicture(p.maps.filePath("q3ctf1.bmp"), {64, 48}, Qt::red);
+    writePicture(p.maps.filePath("q3ctf2.bmp"), {32, 32}, Qt::blue);
+    QSignalSpy status(p.page, &MapRotationPage::statusMessage);
+
+    p.pressMap(0);
+    QCOMPARE(p.ui->MapImage->pixmap().size(), QSize(64, 48));
+    // Dragging with the button held moves the focus down the list.
+    p.ui->MapsListBox->setCurrentRow(1);
+    QTRY_COMPARE_WITH_TIMEOUT(p.ui->MapImage->pixmap().size(), QSize(32, 32), 3000);
+    QVERIFY(status.isEmpty());
+
+    p.ui->MapsListBox->setCurrentRow(2);
+    QTRY_VERIFY_WITH_TIMEOUT(!status.isEmpty(), 3000);
+    QCOMPARE(status.last().first().toString(),
+             QString("Specify your Maps directory under Settings | Properties, to view maps"));
+    QVERIFY(p.ui->MapImage->pixmap().isNull());
+    QVERIFY(p.ui->MapImage->isVisible());
+
+    // The focus leaving hides the picture.
+    p.ui->CustMapAddEdit->setFocus();
+    QTRY_VERIFY(!p.ui->MapImage->isVisible());
+    p.releaseMap(2);
+    QVERIFY(!p.page->previewTimer()->isActive());
+}
+
+void tst_MapRotationPage::previewUsesThePropertiesDialog()
+{
+    TempSettings settings;
+    QTemporaryDir maps;
+    writePicture(maps.filePath("q3dm1.bmp"), {20, 10}, Qt::green);
+    Program program;
+    QVERIFY(program.loaded());
+    program.started.main()->selectPage("Map Rotation");
+    MapRotationPage* page = program.page();
+    QListWidget* list = page->ui()->MapsListBox;
+    program.find<QLineEdit>("Q3Maps")->setText(maps.path());
+
+    QTest::mousePress(list->viewport(), Qt::LeftButton, {}, rowCenter(list, 4));
+    QVERIFY(page->ui()->MapImage->isVisible());
+    QCOMPARE(page->ui()->MapImage->pixmap().size(), QSize(20, 10));
+    QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, rowCenter(list, 4));
+    QVERIFY(!page->ui()->MapImage->isVisible());
+
+    program.find<QCheckBox>("MapPrevCB")->setChecked(false);
+    QTest::mousePress(list->viewport(), Qt::LeftButton, {}, rowCenter(list, 4));
+    QVERIFY(!page->ui()->MapImage->isVisible());
+    QVERIFY(!page->previewTimer()->isActive());
+    QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, rowCenter(list, 4));
+    QVERIFY(program.boxes.texts().isEmpty());
+}
+
+void tst_MapRotationPage::browseFillsTheCustomField()
+{
+    Page p;
+    QTemporaryDir dir;
+    const QString map = dir.filePath("arena");
+    QFile file(map);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+
+    p.ui->SpeedButton5->show();
+    QTest::mouseClick(p.ui->SpeedButton5, Qt::LeftButton);
+    QFileDialog* dialog = p.page->addMapDialog();
+    QVERIFY(dialog->isVisible());
+    QCOMPARE(dialog->windowTitle(), QString("Add Custom Map..."));
+    dialog->setDirectory(dir.path());
+    dialog->selectFile(map);
+    QMetaObject::invokeMethod(dialog, "accept");
+    QCOMPARE(p.ui->CustMapAddEdit->text(), map);
+    QCOMPARE(p.rotation(), QStringList());
+    QCOMPARE(storedRotation(), kAbsent);
+}
+
+void tst_MapRotationPage::exportForms_data()
+{
+    QTest::addColumn<int>("position");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<bool>("config");
+
+    QTest::newRow("config gets .cfg") << 1 << "rotation"
+                                      << "rotation.cfg" << true;
+    QTest::newRow("map list gets .tml") << 2 << "rotation"
+                                        << "rotation.tml" << false;
+    QTest::newRow("all files gets .cfg") << 3 << "rotation"
+                                         << "rotation.cfg" << true;
+    QTest::newRow("map list keeps a typed extension") << 2 << "rotation.txt"
+                                                      << "rotation.txt" << false;
+    QTest::newRow("config keeps a typed extension") << 1 << "rotation.tml"
+                                                    << "rotation.tml" << true;
+}
+
+void tst_MapRotationPage::exportForms()
+{
+    QFETCH(int, position);
+    QFETCH(QString, typed);
+    QFETCH(QString, written);
+    QFETCH(bool, config);
+
+    Page p;
+    p.setRotation({"q3dm1", "q3dm7"});
+    p.buffer->setPlainText("sv_hostname \"left from a launch\"");
+    QTemporaryDir out;
+
+    QTest::mouseClick(p.ui->MapListButton, Qt::LeftButton);
+    QFileDialog* dialog = p.page->exportDialog();
+    QVERIFY(dialog->isVisible());
+    QCOMPARE(dialog->windowTitle(), QString("Export Map List As..."));
+    chooseFileType(dialog, position);
+    dialog->setDirectory(out.path());
+    dialog->selectFile(out.filePath(typed));
+    QMetaObject::invokeMethod(dialog, "accept");
+
+    const QByteArray header = "//This file was generated by Tarvo Server v2.5 (or above)\r\n"
+                              "//Visit https://tarvo.example for updates\r\n";
+    const QByteArray cycle = "set maps0 \"map q3dm1; set nextmap vstr maps1\"\r\n"
+                             "set maps1 \"map q3dm7; set nextmap vstr maps2\"\r\n"
+                             "vstr maps0\r\n";
+    QCOMPARE(QDir(out.path()).entryList(QDir::Files), QStringList{written});
+    QCOMPARE(fileBytes(out.filePath(written)), config ? header + cycle : QByteArray("q3dm1\r\nq3dm7\r\n"));
+    const QString buffer = p.buffer->toPlainText();
+    QCOMPARE(buffer.toLatin1() + "\n", QByteArray(config ? header + cycle : header).replace("\r\n", "\n"));
+}
+
+void tst_MapRotationPage::exportKeepsTheTypeAndReportsFailures()
+{
+    Page p;
+    p.setRotation({"q3dm1", "my map"});
+    QTemporaryDir out;
+    QFileDialog* dialog = p.page->exportDialog();
+    MessageBoxWatcher boxes;
+
+    QTest::mouseClick(p.ui->MapListButton, Qt::LeftButton);
+    chooseFileType(dialog, 2);
+    dialog->selectFile(out.filePath("first"));
+    QMetaObject::invokeMethod(dialog, "accept");
+
+    // The next export starts with the type chosen last, and an existing file is replaced.
+    QFile old(out.filePath("second.tml"));
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write("a longer file that was here before\r\n");
+    old.close();
+    QTest::mouseClick(p.ui->MapListButton, Qt::LeftButton);
+    QCOMPARE(dialog->selectedNameFilter(), QString("Tarvo Map List File (*.tml)"));
+    dialog->selectFile(out.filePath("second"));
+    QMetaObject::invokeMethod(dialog, "accept");
+    QCOMPARE(fileBytes(out.filePath("first.tml")), QByteArray("q3dm1\r\nmy map\r\n"));
+    QCOMPARE(fileBytes(out.filePath("second.tml")), fileBytes(out.filePath("first.tml")));
+
+    // Cancel writes nothing.
+    QTest::mouseClick(p.ui->MapListButton, Qt::LeftButton);
+    dialog->selectFile(out.filePath("third"));
+    QMetaObject::invokeMethod(dialog, "reject");
+    QVERIFY(!QFile::exists(out.filePath("third.tml")));
+    QVERIFY(boxes.texts().isEmpty());
+
+    // A file that cannot be created gives an error box naming it.
+    const QString unreachable = out.filePath("missing/folder/list.tml");
+    QTest::mouseClick(p.ui->MapListButton, Qt::LeftButton);
+    dialog->selectFile(unreachable);
+    QMetaObject::invokeMethod(dialog, "accept");
+    QVERIFY(boxes.waitForBoxes(1));
+    QVERIFY2(boxes.texts().first().contains(unreachable), qPrintable(boxes.texts().first()));
+    QCOMPARE(QDir(out.path()).entryList(QDir::Files), (QStringList{"first.tml", "second.tml"}));
+    QCOMPARE(p.rotation(), (QStringList{"q3dm1", "my map"}));
+}
+
+void tst_MapRotationPage::gameDirectoryPickAppendsChoices()
+{
+    TempSettings settings;
+    QTemporaryDir root;
+    const QString quake = root.filePath("quake");
+    for (const char* sub : {"baseq3", "Arena", "zeta"})
+        QVERIFY(QDir().mkpath(quake + "/" + sub));
+    QStringList expected = QDir(quake).canonicalPath().split('/', Qt::SkipEmptyParts).mid(1);
+    expected << "Arena"
+             << "baseq3"
+             << "zeta";
+
+    Program program;
+    QVERIFY(program.loaded());
+    auto* combo = program.find<QComboBox>("GameDirCombo");
+    program.find<QLineEdit>("Q3DirEdit")->setText(QDir(quake).canonicalPath());
+
+    // Each pick appends the same choices again and keeps the picked text.
+    for (int pick = 1; pick <= 2; ++pick) {
+        const int before = combo->count();
+        QVERIFY(before > 0);
+        combo->setCurrentIndex(-1);
+        QTest::keyClick(combo, Qt::Key_Down);
+        QCOMPARE(combo->currentIndex(), 0);
+        QCOMPARE(combo->count(), before + expected.size());
+        QStringList appended;
+        for (int i = before; i < combo->count(); ++i)
+            appended << combo->itemText(i);
+        QCOMPARE(appended, expected);
+        QCOMPARE(combo->currentText(), combo->itemText(0));
+    }
+    QVERIFY(program.boxes.texts().isEmpty());
+
+    const int before = combo->count();
+    program.find<QLineEdit>("Q3DirEdit")->setText(root.filePath("gone"));
+    QTest::keyClick(combo, Qt::Key_Down);
+    QVERIFY(program.boxes.waitForBoxes(1));
+    QVERIFY2(program.boxes.texts().first().contains("gone"), qPrintable(program.boxes.texts().first()));
+    QCOMPARE(combo->count(), before);
 }
 
 QTEST_MAIN(tst_MapRotationPage)
