@@ -1,10 +1,9 @@
 # A static library made of every source, header and form in one folder.
 function(tarvo_folder_library name dir)
   file(GLOB _sources CONFIGURE_DEPENDS
-    ${dir}/*.cpp ${dir}/*.h ${dir}/*.ui ${dir}/*.qrc)
+    ${dir}/*.cpp ${dir}/*.h ${dir}/*.qrc)
   add_library(${name} STATIC ${_sources})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
-  set_target_properties(${name} PROPERTIES AUTOUIC_SEARCH_PATHS ${dir})
   target_link_libraries(${name} PUBLIC ${ARGN})
 endfunction()
 
@@ -14,8 +13,6 @@ function(tarvo_folder_tests dir)
   foreach(_src ${_tests})
     get_filename_component(_name ${_src} NAME_WE)
     add_executable(${_name} ${_src})
-    # Tests use the forms generated for the libraries they link.
-    set_target_properties(${_name} PROPERTIES AUTOUIC OFF)
     target_link_libraries(${_name} PRIVATE Qt6::Test tarvo_testsupport ${ARGN})
     add_test(NAME ${_name} COMMAND ${_name})
     set_tests_properties(${_name} PROPERTIES

@@ -47,7 +47,7 @@ LpbLog::LpbLog(QWidget* page, BanIpList* banList)
     m_saveDialog->setOption(QFileDialog::DontUseNativeDialog);
     m_saveDialog->setOption(QFileDialog::DontConfirmOverwrite);
     m_saveDialog->setNameFilters({QStringLiteral("Tarvo Log (*.log)"), QStringLiteral("Text File (*.txt)"),
-                                  QStringLiteral("All Files (*.*)")});
+                                  QStringLiteral("All Files (*)")});
     m_saveDialog->setDefaultSuffix(QStringLiteral("log"));
     m_saveDialog->setWindowModality(Qt::ApplicationModal);
     connect(m_saveDialog, &QFileDialog::accepted, this, &LpbLog::SaveDialogAccepted);

@@ -9,6 +9,7 @@
 #include "shell/Controls.h"
 #include "shell/LoadInto.h"
 #include "shell/ShellPictures.h"
+#include "shell/StageReads.h"
 #include "shell/TCmdLineForm.h"
 #include "shell/TForm1.h"
 #include "shell/TPropForm.h"
@@ -40,25 +41,31 @@ int integerText(const QString& text)
     return *value;
 }
 
-void loadText(const SettingsStore& store, const QObject* root, const QString& section, const QString& name,
+void loadText(StageReads& reads, const QObject* root, const QString& section, const QString& name,
               const QString& control)
 {
-    auto* field = ::control<QLineEdit>(root, control);
-    LoadInto::text(field, store.ReadValue(section, name, field->text()));
+    reads.value([&](const SettingsStore& store) {
+        auto* field = ::control<QLineEdit>(root, control);
+        LoadInto::text(field, store.ReadValue(section, name, field->text()));
+    });
 }
 
-void loadSpin(const SettingsStore& store, const QObject* root, const QString& section, const QString& name,
+void loadSpin(StageReads& reads, const QObject* root, const QString& section, const QString& name,
               const QString& control)
 {
-    auto* field = ::control<SpinField>(root, control);
-    LoadInto::spin(field, store.ReadInt(section, name, field->value()));
+    reads.value([&](const SettingsStore& store) {
+        auto* field = ::control<SpinField>(root, control);
+        LoadInto::spin(field, store.ReadInt(section, name, field->value()));
+    });
 }
 
-void loadCheck(const SettingsStore& store, const QObject* root, const QString& section, const QString& name,
+void loadCheck(StageReads& reads, const QObject* root, const QString& section, const QString& name,
                const QString& control)
 {
-    auto* box = ::control<QCheckBox>(root, control);
-    LoadInto::check(box, store.ReadFlag(section, name, box->isChecked()));
+    reads.value([&](const SettingsStore& store) {
+        auto* box = ::control<QCheckBox>(root, control);
+        LoadInto::check(box, store.ReadFlag(section, name, box->isChecked()));
+    });
 }
 } // namespace
 
@@ -106,6 +113,12 @@ QTimer* TOpeningForm::timer(const QString& name) const
     return findChild<QTimer*>(name, Qt::FindDirectChildrenOnly);
 }
 
+void TOpeningForm::setStageText(const QString& text)
+{
+    m_ui->LoadLabel->setText(text);
+    emit stageTextChanged(text);
+}
+
 void TOpeningForm::showSplash()
 {
     if (const QScreen* screen = QGuiApplication::primaryScreen())
@@ -117,44 +130,68 @@ void TOpeningForm::showSplash()
 void TOpeningForm::PropertiesTimer()
 {
     m_propertiesTimer->stop();
-    m_ui->LoadLabel->setText(QStringLiteral("Loading Properties..."));
-    MessageBoxes::guarded(this, [this] {
-        const SettingsStore store;
+    setStageText(QStringLiteral("Loading Properties..."));
+    StageReads::run(this, [this](StageReads& reads) {
         auto* quakeDir = control<QLineEdit>(m_properties, QStringLiteral("Q3DirEdit"));
         auto* mapsDir = control<QLineEdit>(m_properties, QStringLiteral("Q3Maps"));
-        LoadInto::text(quakeDir, store.ReadValue(kProgram, QStringLiteral("QuakeDir"), QString()));
-        LoadInto::text(mapsDir, store.ReadValue(kProgram, QStringLiteral("MapsDir"), QStringLiteral(".")));
-        if (mapsDir->text().size() == 1)
+        reads.value([&](const SettingsStore& store) {
+            LoadInto::text(quakeDir, store.ReadValue(kProgram, QStringLiteral("QuakeDir"), QString()));
+        });
+        reads.value([&](const SettingsStore& store) {
             LoadInto::text(mapsDir,
-                           store.ReadValue(kProgram, QStringLiteral("InstallDir"), QStringLiteral(".")) +
-                               QStringLiteral("/Maps"));
-        LoadInto::check(control<QCheckBox>(m_properties, QStringLiteral("MapPrevCB")),
-                        store.ReadFlag(kProgram, QStringLiteral("ShowMap"), true));
-        LoadInto::check(control<QCheckBox>(m_properties, QStringLiteral("SystrayCB")),
-                        store.ReadFlag(kProgram, QStringLiteral("Systray"), true));
+                           store.ReadValue(kProgram, QStringLiteral("MapsDir"), QStringLiteral(".")));
+        });
+        if (mapsDir->text().size() == 1)
+            reads.value([&](const SettingsStore& store) {
+                LoadInto::text(mapsDir,
+                               store.ReadValue(kProgram, QStringLiteral("InstallDir"), QStringLiteral(".")) +
+                                   QStringLiteral("/Maps"));
+            });
+        reads.value([&](const SettingsStore& store) {
+            LoadInto::check(control<QCheckBox>(m_properties, QStringLiteral("MapPrevCB")),
+                            store.ReadFlag(kProgram, QStringLiteral("ShowMap"), true));
+        });
+        reads.value([&](const SettingsStore& store) {
+            LoadInto::check(control<QCheckBox>(m_properties, QStringLiteral("SystrayCB")),
+                            store.ReadFlag(kProgram, QStringLiteral("Systray"), true));
+        });
 
         LoadInto::appendChoices(control<QComboBox>(m_main, QStringLiteral("GameDirCombo")),
                                 m_gameDirectories->choicesFor(quakeDir->text()));
 
         m_ui->ProgressBar1->setValue(10);
-        m_ui->LoadLabel->setText(QStringLiteral("Loading Properties...Bot Info..."));
+        setStageText(QStringLiteral("Loading Properties...Bot Info..."));
 
-        auto* bots = control<QListWidget>(m_main, QStringLiteral("BotListBox1"));
-        LoadInto::ticks(
-            bots, ReadBotFlags(store.ReadValue(kBots, QStringLiteral("BotList"), QString()), bots->count()));
-        const QString minBots = store.ReadValue(kBots, QStringLiteral("MinBots"), QString());
-        LoadInto::spin(control<SpinField>(m_main, QStringLiteral("SpinBotMin")),
-                       minBots.isEmpty() ? 0 : integerText(minBots));
-        auto* autoKick = control<QRadioButton>(m_main, QStringLiteral("BotRB1"));
-        LoadInto::radio(autoKick, store.ReadFlag(kBots, QStringLiteral("AutoKick"), autoKick->isChecked()));
-        auto* keepBots = control<QRadioButton>(m_main, QStringLiteral("BotRB2"));
-        LoadInto::radio(keepBots, store.ReadFlag(kBots, QStringLiteral("KeepBots"), keepBots->isChecked()));
-        const QString botLevel = store.ReadValue(kBots, QStringLiteral("Botlevel"), QString());
-        if (!botLevel.isEmpty())
-            LoadInto::spin(control<SpinField>(m_main, QStringLiteral("SpinBotLevel")), integerText(botLevel));
-        loadCheck(store, m_main, kBots, QStringLiteral("NoBotChat"), QStringLiteral("BotChatBox"));
+        reads.value([&](const SettingsStore& store) {
+            auto* bots = control<QListWidget>(m_main, QStringLiteral("BotListBox1"));
+            LoadInto::ticks(bots, ReadBotFlags(store.ReadValue(kBots, QStringLiteral("BotList"), QString()),
+                                               bots->count()));
+        });
+        // A text that is no integer ends the stage.
+        reads.value([&](const SettingsStore& store) {
+            const QString minBots = store.ReadValue(kBots, QStringLiteral("MinBots"), QString());
+            LoadInto::spin(control<SpinField>(m_main, QStringLiteral("SpinBotMin")),
+                           minBots.isEmpty() ? 0 : integerText(minBots));
+        });
+        reads.value([&](const SettingsStore& store) {
+            auto* autoKick = control<QRadioButton>(m_main, QStringLiteral("BotRB1"));
+            LoadInto::radio(autoKick,
+                            store.ReadFlag(kBots, QStringLiteral("AutoKick"), autoKick->isChecked()));
+        });
+        reads.value([&](const SettingsStore& store) {
+            auto* keepBots = control<QRadioButton>(m_main, QStringLiteral("BotRB2"));
+            LoadInto::radio(keepBots,
+                            store.ReadFlag(kBots, QStringLiteral("KeepBots"), keepBots->isChecked()));
+        });
+        reads.value([&](const SettingsStore& store) {
+            const QString botLevel = store.ReadValue(kBots, QStringLiteral("Botlevel"), QString());
+            if (!botLevel.isEmpty())
+                LoadInto::spin(control<SpinField>(m_main, QStringLiteral("SpinBotLevel")),
+                               integerText(botLevel));
+        });
+        loadCheck(reads, m_main, kBots, QStringLiteral("NoBotChat"), QStringLiteral("BotChatBox"));
 
-        loadText(store, m_commandLine, QStringLiteral("SrvCmdLine"), QStringLiteral("CmdLine"),
+        loadText(reads, m_commandLine, QStringLiteral("SrvCmdLine"), QStringLiteral("CmdLine"),
                  QStringLiteral("AddCmdLine"));
     });
 }
@@ -162,34 +199,41 @@ void TOpeningForm::PropertiesTimer()
 void TOpeningForm::StartupTimer()
 {
     m_startupTimer->stop();
-    m_ui->LoadLabel->setText(QStringLiteral("Loading Startup..."));
-    MessageBoxes::guarded(this, [this] {
-        SettingsStore store;
-        if (store.ReadInt(QStringLiteral("General"), QStringLiteral("RestoreFlags"), 0) != 2) {
+    setStageText(QStringLiteral("Loading Startup..."));
+    StageReads::run(this, [this](StageReads& reads) {
+        if (reads.store().ReadInt(QStringLiteral("General"), QStringLiteral("RestoreFlags"), 0) != 2) {
             InitlizeDefaults();
             return;
         }
-        loadText(store, m_main, kServer, QStringLiteral("ServerName"), QStringLiteral("ServerNameEdit"));
-        loadText(store, m_main, kServer, QStringLiteral("MOTD"), QStringLiteral("MotdEdit"));
+        loadText(reads, m_main, kServer, QStringLiteral("ServerName"), QStringLiteral("ServerNameEdit"));
+        loadText(reads, m_main, kServer, QStringLiteral("MOTD"), QStringLiteral("MotdEdit"));
         auto* gameType = control<QComboBox>(m_main, QStringLiteral("GameTypeBox"));
-        LoadInto::comboText(gameType, store.ReadValue(kServer, QStringLiteral("GameTypeText"),
-                                                      QStringLiteral("Free for All - DM")));
-        LoadInto::comboIndex(gameType, store.ReadInt(kServer, QStringLiteral("GameType"), 2));
-        auto* serverType = control<QComboBox>(m_main, QStringLiteral("ServerTypeBox"));
-        LoadInto::comboText(
-            serverType, store.ReadValue(kServer, QStringLiteral("ServerType"), serverType->currentText()));
-        loadSpin(store, m_main, kServer, QStringLiteral("Memory"), QStringLiteral("memtouse"));
-        auto* startMap = control<QComboBox>(m_main, QStringLiteral("StartMapBox"));
-        LoadInto::comboText(startMap,
-                            store.ReadValue(kServer, QStringLiteral("StartMap"), startMap->currentText()));
-        loadSpin(store, m_main, kServer, QStringLiteral("MaxPlayers"), QStringLiteral("MaxPlayers"));
-        loadSpin(store, m_main, kServer, QStringLiteral("TimeLimit"), QStringLiteral("TimeLimit"));
-        loadSpin(store, m_main, kServer, QStringLiteral("FragLimit"), QStringLiteral("Fraglimit"));
-        loadCheck(store, m_main, kServer, QStringLiteral("PureServer"), QStringLiteral("PureCB"));
-        loadText(store, m_main, kServer, QStringLiteral("RConPW"), QStringLiteral("RCONEdit"));
-        loadCheck(store, m_main, kServer, QStringLiteral("TarvoClients"),
+        reads.value([&](const SettingsStore& store) {
+            LoadInto::comboText(gameType, store.ReadValue(kServer, QStringLiteral("GameTypeText"),
+                                                          QStringLiteral("Free for All - DM")));
+        });
+        reads.value([&](const SettingsStore& store) {
+            LoadInto::comboIndex(gameType, store.ReadInt(kServer, QStringLiteral("GameType"), 2));
+        });
+        reads.value([&](const SettingsStore& store) {
+            auto* serverType = control<QComboBox>(m_main, QStringLiteral("ServerTypeBox"));
+            LoadInto::comboText(serverType, store.ReadValue(kServer, QStringLiteral("ServerType"),
+                                                            serverType->currentText()));
+        });
+        loadSpin(reads, m_main, kServer, QStringLiteral("Memory"), QStringLiteral("memtouse"));
+        reads.value([&](const SettingsStore& store) {
+            auto* startMap = control<QComboBox>(m_main, QStringLiteral("StartMapBox"));
+            LoadInto::comboText(
+                startMap, store.ReadValue(kServer, QStringLiteral("StartMap"), startMap->currentText()));
+        });
+        loadSpin(reads, m_main, kServer, QStringLiteral("MaxPlayers"), QStringLiteral("MaxPlayers"));
+        loadSpin(reads, m_main, kServer, QStringLiteral("TimeLimit"), QStringLiteral("TimeLimit"));
+        loadSpin(reads, m_main, kServer, QStringLiteral("FragLimit"), QStringLiteral("Fraglimit"));
+        loadCheck(reads, m_main, kServer, QStringLiteral("PureServer"), QStringLiteral("PureCB"));
+        loadText(reads, m_main, kServer, QStringLiteral("RConPW"), QStringLiteral("RCONEdit"));
+        loadCheck(reads, m_main, kServer, QStringLiteral("TarvoClients"),
                   QStringLiteral("TarvoClientCheckBox"));
-        store.WriteInt(QStringLiteral("General"), QStringLiteral("RestoreFlags"), 2);
+        reads.store().WriteInt(QStringLiteral("General"), QStringLiteral("RestoreFlags"), 2);
         m_ui->ProgressBar1->setValue(20);
     });
 }
@@ -197,18 +241,20 @@ void TOpeningForm::StartupTimer()
 void TOpeningForm::InitlizeDefaults()
 {
     m_startupTimer->stop();
-    m_ui->LoadLabel->setText(QStringLiteral("Initlizing Registry..."));
+    setStageText(QStringLiteral("Initlizing Registry..."));
 }
 
 void TOpeningForm::MapTimer()
 {
     m_mapTimer->stop();
-    m_ui->LoadLabel->setText(QStringLiteral("Loading Maps..."));
-    MessageBoxes::guarded(this, [this] {
-        const QString rotation = SettingsStore().ReadValue(QStringLiteral("MapSettings"),
-                                                           QStringLiteral("MapRotation"), QString());
-        LoadInto::listItems(control<QListWidget>(m_main, QStringLiteral("RotateMapListBox")),
-                            SplitList(rotation));
+    setStageText(QStringLiteral("Loading Maps..."));
+    StageReads::run(this, [this](StageReads& reads) {
+        reads.value([&](const SettingsStore& store) {
+            const QString rotation =
+                store.ReadValue(QStringLiteral("MapSettings"), QStringLiteral("MapRotation"), QString());
+            LoadInto::listItems(control<QListWidget>(m_main, QStringLiteral("RotateMapListBox")),
+                                SplitList(rotation));
+        });
         m_ui->ProgressBar1->setValue(40);
     });
 }
@@ -221,7 +267,7 @@ void TOpeningForm::ValueLoaderTimer()
 void TOpeningForm::EnhConsoleTimer()
 {
     m_enhConsoleTimer->stop();
-    m_ui->LoadLabel->setText(QStringLiteral("Loading Console..."));
+    setStageText(QStringLiteral("Loading Console..."));
     m_ui->ProgressBar1->setValue(60);
 }
 
@@ -229,45 +275,52 @@ void TOpeningForm::RemAccessTimer()
 {
     m_valueLoaderTimer->stop();
     m_remAccessTimer->stop();
-    m_ui->LoadLabel->setText(QStringLiteral("Loading Remote Access Security..."));
+    setStageText(QStringLiteral("Loading Remote Access Security..."));
     m_ui->ProgressBar1->setValue(80);
-    MessageBoxes::guarded(this, [this] {
-        const SettingsStore store;
-        LoadInto::check(control<QCheckBox>(m_main, QStringLiteral("AllowRCON_CB")),
-                        store.ReadFlag(kServer, QStringLiteral("AllowRCon"), true));
+    StageReads::run(this, [this](StageReads& reads) {
+        reads.value([&](const SettingsStore& store) {
+            LoadInto::check(control<QCheckBox>(m_main, QStringLiteral("AllowRCON_CB")),
+                            store.ReadFlag(kServer, QStringLiteral("AllowRCon"), true));
+        });
         auto* remote = control<QRadioButton>(m_main, QStringLiteral("LPBRadio2"));
-        LoadInto::radio(remote, store.ReadFlag(kTools, QStringLiteral("RemoteHost"), false));
-        LoadInto::radio(control<QRadioButton>(m_main, QStringLiteral("LPBRadio1")),
-                        store.ReadFlag(kTools, QStringLiteral("LocalHost"), true));
+        reads.value([&](const SettingsStore& store) {
+            LoadInto::radio(remote, store.ReadFlag(kTools, QStringLiteral("RemoteHost"), false));
+        });
+        reads.value([&](const SettingsStore& store) {
+            LoadInto::radio(control<QRadioButton>(m_main, QStringLiteral("LPBRadio1")),
+                            store.ReadFlag(kTools, QStringLiteral("LocalHost"), true));
+        });
         if (remote->isChecked()) {
             auto* address = control<QLineEdit>(m_main, QStringLiteral("LPBServerEdit"));
-            LoadInto::text(address, store.ReadValue(kTools, QStringLiteral("RemoteHostAddress"), QString()));
+            reads.value([&](const SettingsStore& store) {
+                LoadInto::text(address,
+                               store.ReadValue(kTools, QStringLiteral("RemoteHostAddress"), QString()));
+            });
             address->setEnabled(true);
             address->setPalette(QPalette());
         }
-        loadSpin(store, m_main, kTools, QStringLiteral("LPBRemotePort"), QStringLiteral("LPBPortSpin"));
-        loadSpin(store, m_main, kTools, QStringLiteral("LPBMinPing"), QStringLiteral("SpinMinPing"));
-        loadSpin(store, m_main, kTools, QStringLiteral("LPBCheckRate"), QStringLiteral("SpinCheckLPB"));
-        loadText(store, m_main, kTools, QStringLiteral("LPBMsg1"), QStringLiteral("msg1"));
-        loadText(store, m_main, kTools, QStringLiteral("LPBMsg2"), QStringLiteral("msg2"));
-        loadText(store, m_main, kTools, QStringLiteral("LPBRCon"), QStringLiteral("LPBRcon"));
-        loadCheck(store, m_main, kTools, QStringLiteral("LPBMsg"), QStringLiteral("LPBMsg"));
-        loadCheck(store, m_main, kTools, QStringLiteral("KickLPB"), QStringLiteral("KickCB"));
-        loadCheck(store, m_main, kTools, QStringLiteral("BanIP"), QStringLiteral("BanIPCB"));
-        loadCheck(store, m_main, kTools, QStringLiteral("LogLPBs"), QStringLiteral("LogLPBsCB"));
+        loadSpin(reads, m_main, kTools, QStringLiteral("LPBRemotePort"), QStringLiteral("LPBPortSpin"));
+        loadSpin(reads, m_main, kTools, QStringLiteral("LPBMinPing"), QStringLiteral("SpinMinPing"));
+        loadSpin(reads, m_main, kTools, QStringLiteral("LPBCheckRate"), QStringLiteral("SpinCheckLPB"));
+        loadText(reads, m_main, kTools, QStringLiteral("LPBMsg1"), QStringLiteral("msg1"));
+        loadText(reads, m_main, kTools, QStringLiteral("LPBMsg2"), QStringLiteral("msg2"));
+        loadText(reads, m_main, kTools, QStringLiteral("LPBRCon"), QStringLiteral("LPBRcon"));
+        loadCheck(reads, m_main, kTools, QStringLiteral("LPBMsg"), QStringLiteral("LPBMsg"));
+        loadCheck(reads, m_main, kTools, QStringLiteral("KickLPB"), QStringLiteral("KickCB"));
+        loadCheck(reads, m_main, kTools, QStringLiteral("BanIP"), QStringLiteral("BanIPCB"));
+        loadCheck(reads, m_main, kTools, QStringLiteral("LogLPBs"), QStringLiteral("LogLPBsCB"));
         for (const QString& port :
              {QStringLiteral("LPBPort2"), QStringLiteral("LPBPort3"), QStringLiteral("LPBPort4")})
-            loadSpin(store, m_main, kTools, port, port);
+            loadSpin(reads, m_main, kTools, port, port);
     });
 }
 
 void TOpeningForm::AdvancedTimer()
 {
     m_advancedTimer->stop();
-    m_ui->LoadLabel->setText(QStringLiteral("Loading Advanced Setup..."));
-    MessageBoxes::guarded(this, [this] {
-        const SettingsStore store;
-        loadText(store, m_main, kAdvanced, QStringLiteral("Password"), QStringLiteral("SrvPWEdit"));
+    setStageText(QStringLiteral("Loading Advanced Setup..."));
+    StageReads::run(this, [this](StageReads& reads) {
+        loadText(reads, m_main, kAdvanced, QStringLiteral("Password"), QStringLiteral("SrvPWEdit"));
         const QList<QPair<QString, QString>> spins = {
             {QStringLiteral("MaxRate"), QStringLiteral("SpinMaxRate")},
             {QStringLiteral("QuadFactor"), QStringLiteral("SpinQuad")},
@@ -278,7 +331,7 @@ void TOpeningForm::AdvancedTimer()
             {QStringLiteral("Knockback"), QStringLiteral("SpinKnockback")},
         };
         for (const auto& [name, field] : spins)
-            loadSpin(store, m_main, kAdvanced, name, field);
+            loadSpin(reads, m_main, kAdvanced, name, field);
         const QList<QPair<QString, QString>> boxes = {
             {QStringLiteral("PS"), QStringLiteral("PureCB")},
             {QStringLiteral("CD"), QStringLiteral("ConDB")},
@@ -291,9 +344,12 @@ void TOpeningForm::AdvancedTimer()
             {QStringLiteral("EB"), QStringLiteral("ebCB")},
         };
         for (const auto& [name, box] : boxes)
-            loadCheck(store, m_main, kAdvanced, name, box);
-        LoadInto::listItems(control<QListWidget>(m_main, QStringLiteral("BanListBox")),
-                            SplitList(store.ReadValue(kAdvanced, QStringLiteral("BanIPList"), QString())));
+            loadCheck(reads, m_main, kAdvanced, name, box);
+        reads.value([&](const SettingsStore& store) {
+            LoadInto::listItems(
+                control<QListWidget>(m_main, QStringLiteral("BanListBox")),
+                SplitList(store.ReadValue(kAdvanced, QStringLiteral("BanIPList"), QString())));
+        });
         m_ui->ProgressBar1->setValue(100);
     });
 }

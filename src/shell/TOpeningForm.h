@@ -29,6 +29,10 @@ public:
 public slots:
     void showSplash();
 
+signals:
+    // The stage text shown on the splash window.
+    void stageTextChanged(const QString& text);
+
 private slots:
     void PropertiesTimer();
     void StartupTimer();
@@ -42,6 +46,7 @@ private slots:
 
 private:
     void InitlizeDefaults();
+    void setStageText(const QString& text);
     QTimer* addTimer(const char* name, int interval, void (TOpeningForm::*stage)());
 
     Ui::TOpeningForm* m_ui;

@@ -226,20 +226,17 @@ void LoaderTest::firstStartAfterInstallation()
     TempSettings settings;
     MessageBoxWatcher boxes;
     StartedProgram program;
-    auto* loadLabel = program.windows->opening()->ui()->LoadLabel;
     QStringList stageTexts;
-    QTimer watchLabel;
-    QObject::connect(&watchLabel, &QTimer::timeout, [&] {
-        if (stageTexts.isEmpty() || stageTexts.last() != loadLabel->text())
-            stageTexts << loadLabel->text();
-    });
-    watchLabel.start(1);
+    QObject::connect(program.windows->opening(), &TOpeningForm::stageTextChanged,
+                     [&](const QString& text) { stageTexts << text; });
     QVERIFY(program.waitUntilLoaded());
     QCOMPARE(boxes.texts(),
              QStringList{"Please select your Quake 3 Maps Directory in Settings | Properties."});
     QCOMPARE(program.progress, (QList<int>{10, 40, 41, 60, 61, 80, 100}));
     QVERIFY(stageTexts.contains("Initlizing Registry..."));
-    QCOMPARE(stageTexts.at(stageTexts.indexOf("Initlizing Registry...") + 1), QString("Loading Maps..."));
+    // It stays until the next stage replaces it.
+    QCOMPARE(stageTexts.mid(0, 5), (QStringList{"Loading Properties...", "Loading Properties...Bot Info...",
+                                                "Loading Startup...", "Initlizing Registry...", "Loading Maps..."}));
     QCOMPARE(program.find<QLineEdit>("Q3Maps")->text(), QString("./Maps"));
     QCOMPARE(program.find<QLineEdit>("ServerNameEdit")->text(), QString("Tarvo - Beastly Server"));
     QCOMPARE(program.find<SpinField>("memtouse")->value(), 56);

@@ -44,8 +44,10 @@ void WindowChecksTest::everyWindow()
     QWidget* shown = windows.value(window);
     shown->show();
     QVERIFY(QTest::qWaitForWindowExposed(shown));
-    QCOMPARE(controlsWithoutAccessibleName(shown), QStringList());
-    QCOMPARE(clippedCaptions(shown), QStringList());
+    const QStringList unnamed = controlsWithoutAccessibleName(shown);
+    QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(", ")));
+    const QStringList clipped = clippedCaptions(shown);
+    QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(", ")));
 }
 
 QTEST_MAIN(WindowChecksTest)

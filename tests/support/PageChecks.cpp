@@ -3,6 +3,7 @@
 #include "widgets/SpinField.h"
 
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QAccessible>
 #include <QComboBox>
 #include <QGroupBox>
@@ -20,7 +21,7 @@ bool insideCompositeControl(const QWidget* w)
 {
     for (const QWidget* p = w->parentWidget(); p; p = p->parentWidget()) {
         if (qobject_cast<const SpinField*>(p) || qobject_cast<const QComboBox*>(p) ||
-            qobject_cast<const QAbstractItemView*>(p))
+            qobject_cast<const QAbstractItemView*>(p) || qobject_cast<const QAbstractSpinBox*>(p))
             return true;
     }
     return false;
@@ -29,6 +30,9 @@ bool insideCompositeControl(const QWidget* w)
 bool isControl(const QWidget* w)
 {
     if (insideCompositeControl(w) || qobject_cast<const QHeaderView*>(w))
+        return false;
+    // Qt's own overflow buttons of menu and tool bars show only when the bar is too narrow.
+    if (w->objectName().startsWith(QLatin1String("qt_")) && !w->isVisible())
         return false;
     return qobject_cast<const SpinField*>(w) || qobject_cast<const QLineEdit*>(w) ||
            qobject_cast<const QComboBox*>(w) || qobject_cast<const QAbstractButton*>(w) ||
