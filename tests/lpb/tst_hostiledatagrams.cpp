@@ -1,0 +1,242 @@
+// Datagrams no honest server sends, against the running kicker of the real windows: replies from
+// another host, datagrams of the largest size, replies with thousands of lines, names with
+// control characters. Each must do no more than a reply may do (show, log, ban, announce, kick),
+// crash nothing, and leave the event loop turning; a plain reply afterwards is still handled.
+
+#include "../lpb/core/StatusFixtures.h"
+#include "../shell/ShellFixture.h"
+#include "MessageBoxWatcher.h"
+#include "TempSettings.h"
+
+#include "lpb/LpbKicker.h"
+#include "lpb/LpbKickerPage.h"
+#include "lpb/LpbLog.h"
+#include "lpb/TStatusForm.h"
+#include "settings/store/SettingsStore.h"
+#include "ui_LpbKickerPage.h"
+#include "ui_TStatusForm.h"
+#include "widgets/SpinField.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QNetworkDatagram>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+#include <QUdpSocket>
+
+using namespace StatusFixtures;
+
+namespace {
+
+constexpr int kLargestDatagram = 65507; // the most UDP over IPv4 carries
+
+QByteArray playerLines(int count, int firstSlot)
+{
+    QByteArray lines;
+    for (int i = 0; i < count; ++i) {
+        const int slot = firstSlot + i;
+        lines += currentLine(slot % 100, i % 50, "200", "Player" + QByteArray::number(slot),
+                             "10.3." + QByteArray::number(slot / 250 % 250) + '.' +
+                                 QByteArray::number(slot % 250 + 1));
+    }
+    return lines;
+}
+
+QByteArray withHeader(const QByteArray& lines)
+{
+    return currentReply("oa_dm1", {}).chopped(1) + lines + '\n';
+}
+
+// The commands that reached the stand-in server, after the four 0xFF bytes and "rcon pw".
+QStringList commandsOf(const QList<QNetworkDatagram>& datagrams)
+{
+    QStringList commands;
+    for (const QNetworkDatagram& datagram : datagrams)
+        commands << QString::fromLatin1(datagram.data().mid(11));
+    return commands;
+}
+
+class Peer
+{
+public:
+    explicit Peer(const QHostAddress& address) { m_socket.bind(address, 0); }
+    quint16 port() const { return m_socket.localPort(); }
+    bool isBound() const { return m_socket.state() == QAbstractSocket::BoundState; }
+
+    QList<QNetworkDatagram> received()
+    {
+        while (m_socket.hasPendingDatagrams())
+            m_received << m_socket.receiveDatagram();
+        return m_received;
+    }
+    void clear()
+    {
+        received();
+        m_received.clear();
+    }
+    // Sends a reply as its datagrams, pausing now and then so no socket buffer overflows.
+    void sendTo(quint16 port, const QList<QByteArray>& datagrams)
+    {
+        for (qsizetype i = 0; i < datagrams.size(); ++i) {
+            QVERIFY(m_socket.writeDatagram(datagrams[i], QHostAddress::LocalHost, port) ==
+                    datagrams[i].size());
+            if (i % 8 == 7)
+                QTest::qWait(5);
+        }
+    }
+
+private:
+    QUdpSocket m_socket;
+    QList<QNetworkDatagram> m_received;
+};
+
+} // namespace
+
+class HostileDatagramsTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void hostileInputDoesOnlyWhatAReplyMay_data();
+    void hostileInputDoesOnlyWhatAReplyMay();
+};
+
+void HostileDatagramsTest::hostileInputDoesOnlyWhatAReplyMay_data()
+{
+    QTest::addColumn<bool>("forged");
+    QTest::addColumn<QList<QByteArray>>("datagrams");
+    QTest::addColumn<QStringList>("expectedLog");
+    QTest::addColumn<QStringList>("expectedCommands");
+    QTest::addColumn<int>("statusRows"); // rows of the status window after the last reply; -1: any
+
+    const QByteArray lpbReply = currentReply("oa_dm1", {currentLine(4, 0, "20", "Forged", "10.0.0.99")});
+    QTest::newRow("reply from another host")
+        << true << QList<QByteArray>{lpbReply} << QStringList() << QStringList() << 1;
+
+    QTest::newRow("largest datagram, no reply")
+        << false << QList<QByteArray>{QByteArray(kLargestDatagram, 'A')} << QStringList() << QStringList()
+        << 1;
+
+    QByteArray garbage(kLargestDatagram, '\0');
+    for (int i = 0; i < garbage.size(); ++i)
+        garbage[i] = char((i * 131 + 7) % 256);
+    garbage.replace(0, printPrefix().size(), printPrefix());
+    QTest::newRow("largest datagram, binary after print")
+        << false << QList<QByteArray>{garbage} << QStringList() << QStringList() << 1;
+
+    // A player line nearly as long as a datagram allows: a name of 65 000 characters.
+    const QByteArray longLine = withHeader(currentLine(7, 0, "300", QByteArray(65000, 'N'), "10.0.0.7"));
+    QVERIFY(longLine.size() <= kLargestDatagram);
+    QTest::newRow("largest datagram, one long name")
+        << false << QList<QByteArray>{longLine} << QStringList() << QStringList() << 2;
+
+    const QByteArray manyPlayers = withHeader(playerLines(800, 0));
+    QVERIFY(manyPlayers.size() <= kLargestDatagram);
+    QTest::newRow("800 players in one datagram")
+        << false << QList<QByteArray>{manyPlayers} << QStringList() << QStringList() << 801;
+
+    QByteArray junk;
+    for (int i = 0; i < 8000; ++i)
+        junk += (i % 3 ? " 1 x\n" : "-- --\n");
+    QTest::newRow("8000 lines that are no player")
+        << false << QList<QByteArray>{withHeader(junk)} << QStringList() << QStringList() << 1;
+
+    // Three thousand lines over a few hundred datagrams, an LPB in the first line: only what the
+    // kicker holds of one reply counts, the rest comes as pieces of no reply.
+    const QByteArray thousands =
+        withHeader(currentLine(3, 0, "10", "Early", "10.0.0.3") + playerLines(3000, 10));
+    QTest::newRow("3000 lines over many datagrams")
+        << false << splitLikeServer(thousands, 1000) << QStringList{"Name:Early    Ping:10   IP:10.0.0.3"}
+        << QStringList{" say ^2T^4a^2r^4v^2o^7: Warning: Player Early  ^7is an LPB and will be removed.",
+                       " clientkick  3"}
+        << -1;
+
+    const QByteArray control("\x01"
+                             "Ev\x1b[2J\til\x7f\x08"
+                             "\x00"
+                             "X",
+                             13);
+    const QByteArray controlReply = currentReply("oa_dm1", {currentLine(4, 0, "20", control, "10.0.0.4")});
+    QTest::newRow("name with control characters")
+        << false << QList<QByteArray>{controlReply}
+        << QStringList{"Name:" + QString::fromLatin1(control) + "    Ping:20   IP:10.0.0.4"}
+        << QStringList{" say ^2T^4a^2r^4v^2o^7: Warning: Player " + QString::fromLatin1(control) +
+                           "  ^7is an LPB and will be removed.",
+                       " clientkick  4"}
+        << 2;
+}
+
+void HostileDatagramsTest::hostileInputDoesOnlyWhatAReplyMay()
+{
+    QFETCH(bool, forged);
+    QFETCH(QList<QByteArray>, datagrams);
+    QFETCH(QStringList, expectedLog);
+    QFETCH(QStringList, expectedCommands);
+    QFETCH(int, statusRows);
+
+    TempSettings settings;
+    SettingsStore().WriteValue("ProgramSettings", "InstallDir", "/opt/tarvo");
+    StartedProgram program;
+    QVERIFY(program.waitUntilLoaded());
+    Ui::LpbKickerPage* ui = program.main()->lpbKickerPage()->ui();
+    LpbKicker* kicker = program.windows->kicker();
+    QTableWidget* statusGrid = program.windows->status()->ui()->StatusGrid;
+
+    Peer server(QHostAddress::LocalHost);
+    Peer forger(QHostAddress(QStringLiteral("127.0.0.2")));
+    QVERIFY(server.isBound());
+    QVERIFY(forger.isBound());
+    ui->LPBPortSpin->setValue(server.port());
+    ui->LPBRcon->setText("pw");
+    QTest::mouseClick(ui->LpbButton, Qt::LeftButton);
+    QVERIFY(QTest::qWaitFor([&] { return server.received().size() == 1; }, 5000));
+    server.clear();
+
+    int beats = 0;
+    QTimer heartbeat;
+    connect(&heartbeat, &QTimer::timeout, this, [&beats] { ++beats; });
+    heartbeat.start(20);
+    int handled = 0;
+    connect(&kicker->channel(), &RconChannel::replyReceived, this, [&handled] { ++handled; });
+    MessageBoxWatcher boxes;
+
+    const quint16 kickerPort = kicker->channel().localPort();
+    (forged ? forger : server).sendTo(kickerPort, datagrams);
+    if (forged) {
+        // Sent after the forgery, from the server: once it is in, the forgery has been read too.
+        server.sendTo(kickerPort, {printPrefix() + "Bad rconpassword.\n"});
+    }
+    QVERIFY(QTest::qWaitFor([&] { return handled > 0; }, 20000));
+    // The joiner hands over what it holds after a quiet time: wait until nothing more comes.
+    int seen = -1;
+    while (seen != handled) {
+        seen = handled;
+        QTest::qWait(400);
+    }
+    if (statusRows >= 0)
+        QCOMPARE(statusGrid->rowCount(), statusRows);
+    QCOMPARE(program.windows->lpbLog()->lines(), expectedLog);
+    QCOMPARE(ui->LPBcnt->text(), QString::number(expectedLog.size()));
+    QVERIFY(QTest::qWaitFor([&] { return kicker->channel().waitingCount() == 0; }, 10000));
+    QTest::qWait(200);
+    QCOMPARE(commandsOf(server.received()), expectedCommands);
+    QCOMPARE(forger.received().size(), 0);
+    QCOMPARE(boxes.texts(), QStringList());
+
+    // The loop still turns, and a plain reply from the server is still acted on.
+    const int beatsBefore = beats;
+    QVERIFY(QTest::qWaitFor([&] { return beats >= beatsBefore + 3; }, 10000));
+    server.clear();
+    server.sendTo(kickerPort, {currentReply("oa_dm1", {currentLine(9, 0, "30", "Probe", "10.0.0.9")})});
+    QVERIFY(QTest::qWaitFor([&] { return ui->LPBcnt->text() == QString::number(expectedLog.size() + 1); },
+                            10000));
+    QCOMPARE(program.windows->lpbLog()->lines().last(), QString("Name:Probe    Ping:30   IP:10.0.0.9"));
+    QCOMPARE(statusGrid->rowCount(), 2);
+    QVERIFY(QTest::qWaitFor([&] { return server.received().size() == 2; }, 10000));
+    QCOMPARE(commandsOf(server.received()).last(), QString(" clientkick  9"));
+    QCOMPARE(boxes.texts(), QStringList());
+}
+
+QTEST_MAIN(HostileDatagramsTest)
+#include "tst_hostiledatagrams.moc"
