@@ -26,6 +26,18 @@ namespace {
 // longer than this means something is wrong, and the user gets an error instead of a frozen window.
 constexpr int lockWaitMs = 5000;
 
+// The last file parsed in this thread. The file is read in full for every operation, but finding
+// its sections and values is what costs time in a file of megabytes, and the loader reads dozens of
+// values in a row: the same bytes are not parsed again.
+thread_local std::optional<IniDocument> lastParsed;
+
+IniDocument parsed(QByteArray data)
+{
+    if (!lastParsed || lastParsed->data() != data)
+        lastParsed.emplace(std::move(data));
+    return *lastParsed;
+}
+
 // The file as it is now: empty when it does not exist yet, nothing when it cannot be read.
 std::optional<IniDocument> readDocument(const QString& path)
 {
@@ -37,7 +49,7 @@ std::optional<IniDocument> readDocument(const QString& path)
     QByteArray data = file.readAll();
     if (file.error() != QFileDevice::NoError)
         return std::nullopt;
-    return IniDocument(std::move(data));
+    return parsed(std::move(data));
 }
 
 // One read-change-replace of the file by one writer at a time, across processes. The lock is
@@ -77,8 +89,11 @@ public:
     bool commit()
     {
         QSaveFile file(m_path);
-        return file.open(QIODevice::WriteOnly) &&
-               file.write(m_document->data()) == m_document->data().size() && file.commit();
+        if (!file.open(QIODevice::WriteOnly) || file.write(m_document->data()) != m_document->data().size() ||
+            !file.commit())
+            return false;
+        lastParsed = m_document;
+        return true;
     }
 
 private:
@@ -164,7 +179,7 @@ QString SettingsStore::ReadValue(const QString& section, const QString& name,
     if (isProtected(section, name) && SecretBox::isSealed(value.text)) {
         const std::optional<QString> clear = SecretBox(m_keyFile).open(value.text);
         if (!clear)
-            throw StoreError::cannotRead(name);
+            throw StoreError::cannotReadValue(name);
         return *clear;
     }
     return value.text;

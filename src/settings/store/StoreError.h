@@ -10,6 +10,9 @@ class StoreError : public std::runtime_error
 public:
     explicit StoreError(const QString& text) : std::runtime_error(text.toStdString()), m_text(text) {}
     const QString& text() const { return m_text; }
+    // True when only this one value is unusable (a password that cannot be opened, a value of
+    // another type) while the rest of the store reads as before.
+    bool concernsOneValue() const { return m_oneValue; }
 
     static StoreError cannotCreateSection(const QString& section)
     {
@@ -23,9 +26,10 @@ public:
     {
         return StoreError(QStringLiteral("Failed to get data for '%1'").arg(name));
     }
+    static StoreError cannotReadValue(const QString& name) { return oneValue(cannotRead(name)); }
     static StoreError wrongType(const QString& name)
     {
-        return StoreError(QStringLiteral("Invalid data type for '%1'").arg(name));
+        return oneValue(StoreError(QStringLiteral("Invalid data type for '%1'").arg(name)));
     }
     static StoreError notAnInteger(const QString& text)
     {
@@ -33,5 +37,12 @@ public:
     }
 
 private:
+    static StoreError oneValue(StoreError error)
+    {
+        error.m_oneValue = true;
+        return error;
+    }
+
     QString m_text;
+    bool m_oneValue = false;
 };
