@@ -48,7 +48,7 @@ void tst_LpbKickerPage::builtInValues()
     };
     const Spin spins[] = {{"LPBPortSpin", 27960, 1, 65535, 5}, {"LPBPort2", 0, 0, 65535, 5},
                           {"LPBPort3", 0, 0, 65535, 5},        {"LPBPort4", 0, 0, 65535, 5},
-                          {"SpinMinPing", 100, 1, 9999, 4},      {"SpinCheckLPB", 15, 1, 9999, 4}};
+                          {"SpinMinPing", 100, 1, 9999, 4},    {"SpinCheckLPB", 15, 1, 9999, 4}};
     for (const Spin& spin : spins) {
         auto* field = page.findChild<SpinField*>(spin.name);
         QVERIFY2(field, spin.name);

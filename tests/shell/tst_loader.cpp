@@ -235,8 +235,9 @@ void LoaderTest::firstStartAfterInstallation()
     QCOMPARE(program.progress, (QList<int>{10, 40, 41, 60, 61, 80, 100}));
     QVERIFY(stageTexts.contains("Initlizing Registry..."));
     // It stays until the next stage replaces it.
-    QCOMPARE(stageTexts.mid(0, 5), (QStringList{"Loading Properties...", "Loading Properties...Bot Info...",
-                                                "Loading Startup...", "Initlizing Registry...", "Loading Maps..."}));
+    QCOMPARE(stageTexts.mid(0, 5),
+             (QStringList{"Loading Properties...", "Loading Properties...Bot Info...", "Loading Startup...",
+                          "Initlizing Registry...", "Loading Maps..."}));
     QCOMPARE(program.find<QLineEdit>("Q3Maps")->text(), QString("./Maps"));
     QCOMPARE(program.find<QLineEdit>("ServerNameEdit")->text(), QString("Tarvo - Beastly Server"));
     QCOMPARE(program.find<SpinField>("memtouse")->value(), 56);
