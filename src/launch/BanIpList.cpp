@@ -2,13 +2,13 @@
 
 #include "settings/store/ListCodec.h"
 #include "settings/store/SettingsStore.h"
+#include "widgets/Controls.h"
 #include "widgets/MessageBoxes.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <stdexcept>
 
 namespace {
 template <typename T> T* child(QWidget* page, const char* name)
@@ -21,9 +21,10 @@ template <typename T> T* child(QWidget* page, const char* name)
 } // namespace
 
 BanIpList::BanIpList(QWidget* page)
-    : QObject(page), m_page(page), m_list(child<QListWidget>(page, "BanListBox")),
-      m_field(child<QLineEdit>(page, "AddBanEdit")), m_add(child<QPushButton>(page, "AddBan")),
-      m_remove(child<QPushButton>(page, "Button4"))
+    : QObject(page), m_page(page), m_list(control<QListWidget>(page, QStringLiteral("BanListBox"))),
+      m_field(control<QLineEdit>(page, QStringLiteral("AddBanEdit"))),
+      m_add(control<QPushButton>(page, QStringLiteral("AddBan"))),
+      m_remove(control<QPushButton>(page, QStringLiteral("Button4")))
 {
     m_add->setEnabled(!m_field->text().isEmpty());
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);

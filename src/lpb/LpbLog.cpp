@@ -2,6 +2,7 @@
 
 #include "launch/BanIpList.h"
 #include "lpb/core/RtfDocument.h"
+#include "widgets/Controls.h"
 #include "widgets/MessageBoxes.h"
 
 #include <QFileDialog>
@@ -13,7 +14,6 @@
 #include <QTableWidget>
 #include <QTextBlock>
 #include <QTextEdit>
-#include <stdexcept>
 
 namespace {
 template <typename T> T* child(QWidget* page, const char* name)
@@ -26,9 +26,11 @@ template <typename T> T* child(QWidget* page, const char* name)
 } // namespace
 
 LpbLog::LpbLog(QWidget* page, BanIpList* banList)
-    : QObject(page), m_page(page), m_banList(banList), m_log(child<QTextEdit>(page, "LPBListBox")),
-      m_grid(child<QTableWidget>(page, "LPBGrid")), m_count(child<QLabel>(page, "LPBcnt")),
-      m_menu(new QMenu(page)), m_saveDialog(new QFileDialog(page))
+    : QObject(page), m_page(page), m_banList(banList),
+      m_log(control<QTextEdit>(page, QStringLiteral("LPBListBox"))),
+      m_grid(control<QTableWidget>(page, QStringLiteral("LPBGrid"))),
+      m_count(control<QLabel>(page, QStringLiteral("LPBcnt"))), m_menu(new QMenu(page)),
+      m_saveDialog(new QFileDialog(page))
 {
     m_menu->setObjectName(QStringLiteral("RulesPopupMenu"));
     QAction* ban = m_menu->addAction(QStringLiteral("Ban IP"));
@@ -51,7 +53,8 @@ LpbLog::LpbLog(QWidget* page, BanIpList* banList)
     m_saveDialog->setDefaultSuffix(QStringLiteral("log"));
     m_saveDialog->setWindowModality(Qt::ApplicationModal);
     connect(m_saveDialog, &QFileDialog::accepted, this, &LpbLog::SaveDialogAccepted);
-    connect(child<QPushButton>(page, "Button9"), &QPushButton::clicked, this, &LpbLog::Button9Click);
+    connect(control<QPushButton>(page, QStringLiteral("Button9")), &QPushButton::clicked, this,
+            &LpbLog::Button9Click);
     resetGrid();
 }
 

@@ -10,7 +10,7 @@
 #include "lpb/LpbLog.h"
 #include "lpb/TStatusForm.h"
 #include "settings/pages/AdvancedPage.h"
-#include "shell/Controls.h"
+#include "widgets/Controls.h"
 #include "shell/TAboutForm.h"
 #include "shell/TCmdLineForm.h"
 #include "shell/TForm1.h"

@@ -9,7 +9,7 @@
 #include "settings/pages/RemoteAccessPage.h"
 #include "settings/pages/StartupPage.h"
 #include "settings/store/SettingsStore.h"
-#include "shell/Controls.h"
+#include "widgets/Controls.h"
 #include "shell/ShellPictures.h"
 #include "shell/TAboutForm.h"
 #include "shell/TCmdLineForm.h"

@@ -6,7 +6,7 @@
 #include "settings/store/IntegerText.h"
 #include "settings/store/ListCodec.h"
 #include "settings/store/SettingsStore.h"
-#include "shell/Controls.h"
+#include "widgets/Controls.h"
 #include "shell/LoadInto.h"
 #include "shell/ShellPictures.h"
 #include "shell/StageReads.h"
