@@ -5,7 +5,7 @@
 #include "launch/core/TextFileEncoding.h"
 #include "platform/DirectoryAccess.h"
 #include "platform/TmuxServerStarter.h"
-#include "shell/Controls.h"
+#include "widgets/Controls.h"
 #include "shell/TForm1.h"
 #include "widgets/MessageBoxes.h"
 #include "widgets/SpinField.h"
