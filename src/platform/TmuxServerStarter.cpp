@@ -16,8 +16,8 @@ namespace {
 
 constexpr int kTmuxTimeoutMs = 5000;
 constexpr qint64 kPollMs = 20;
-constexpr int kStatusAttempts = 50;
-constexpr unsigned long kStatusPollMs = 10;
+constexpr int kStatusAttempts = 100;
+constexpr unsigned long kStatusPollMs = 20;
 
 QString sessionTarget()
 {
