@@ -8,7 +8,8 @@ bash scripts/setup.sh --with-tests
 jobs=$(nproc)
 export QT_QPA_PLATFORM=offscreen
 
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARVO_WERROR=ON >/dev/null
+# Unoptimised: the tests need no speed, and the build is quicker.
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE= -DTARVO_WERROR=ON >/dev/null
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs"
 bash scripts/check_package.sh build
