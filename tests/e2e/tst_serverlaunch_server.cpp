@@ -5,12 +5,14 @@
 #include "TempSettings.h"
 #include "TmuxTestServer.h"
 
+#include "console/EnhancedConsolePage.h"
 #include "widgets/SpinField.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 #include <QToolButton>
@@ -48,6 +50,7 @@ class ServerLaunchServerTest : public QObject
     Q_OBJECT
 private slots:
     void launchRunsTheServerWithThePagesSettings();
+    void consolePageGreetsAndChangesTheMap();
 };
 
 void ServerLaunchServerTest::launchRunsTheServerWithThePagesSettings()
@@ -117,6 +120,54 @@ void ServerLaunchServerTest::launchRunsTheServerWithThePagesSettings()
     QVERIFY2(banned.contains(QStringLiteral("\"g_banIPs\" is:\"10.0.0.1 10.0.0.2 192.0.2.9 ")),
              qPrintable(banned));
 
+    server.rcon().send(QStringLiteral("quit"), nullptr, 1000);
+    QTRY_VERIFY_WITH_TIMEOUT(!tmux.hasSession(kSession), 10000);
+}
+
+// The Enhanced Console page finds the console of the server the launch started, greets into it, and
+// Go changes the map.
+void ServerLaunchServerTest::consolePageGreetsAndChangesTheMap()
+{
+    TempSettings settings;
+    TmuxTestServer tmux;
+    GameServerFixture server;
+    QVERIFY(tmux.isValid() && server.isValid());
+    MessageBoxWatcher boxes;
+    StartedProgram program;
+    QVERIFY(program.waitUntilLoaded());
+    boxes.clear();
+    program.find<QLineEdit>(QStringLiteral("Q3DirEdit"))->setText(server.quakeDir());
+    program.find<QLineEdit>(QStringLiteral("AddCmdLine"))->setText(server.safeCommandLineText());
+    program.find<SpinField>(QStringLiteral("NetPort"))->setText(QString::number(server.port()));
+    program.find<QComboBox>(QStringLiteral("GameTypeBox"))->setCurrentIndex(0);
+    auto* rotation = program.find<QListWidget>(QStringLiteral("RotateMapListBox"));
+    rotation->clear();
+    rotation->addItems({QStringLiteral("oa_dm1")});
+    program.find<QCheckBox>(QStringLiteral("AllowRCON_CB"))->setChecked(true);
+    program.find<QLineEdit>(QStringLiteral("RCONEdit"))->setText(server.rconPassword());
+    program.main()->toolButton(QStringLiteral("ToolButton7"))->click();
+    QVERIFY2(boxes.texts().isEmpty(), qPrintable(boxes.texts().join(QLatin1Char('\n'))));
+    QVERIFY(server.waitUntilAnswering());
+
+    EnhancedConsolePage* page = program.main()->enhancedConsolePage();
+    QVERIFY(QTest::qWaitFor([&] { return page->serverFound(); }, 15000));
+    // The game reads about twenty characters a second.
+    QVERIFY2(QTest::qWaitFor(
+                 [&] {
+                     return tmux.capturePane(QStringLiteral("=Q3WinConsole:"))
+                         .contains(QStringLiteral("Tarvo Interface Complete!"));
+                 },
+                 30000),
+             qPrintable(tmux.capturePane(QStringLiteral("=Q3WinConsole:"))));
+    QVERIFY(QTest::qWaitFor([&] { return !page->isTyping(); }, 10000));
+
+    page->findChild<QComboBox*>(QStringLiteral("MapBox"))->setEditText(QStringLiteral("aggressor"));
+    QTest::mouseClick(page->findChild<QPushButton*>(QStringLiteral("MapButton")), Qt::LeftButton);
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            return server.rcon().ask(QStringLiteral("status")).startsWith(QStringLiteral("map: aggressor\n"));
+        },
+        30000));
     server.rcon().send(QStringLiteral("quit"), nullptr, 1000);
     QTRY_VERIFY_WITH_TIMEOUT(!tmux.hasSession(kSession), 10000);
 }
