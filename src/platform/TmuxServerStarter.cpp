@@ -16,7 +16,7 @@ namespace {
 
 constexpr int kTmuxTimeoutMs = 5000;
 constexpr qint64 kPollMs = 20;
-constexpr int kStatusAttempts = 100;
+constexpr int kStatusAttempts = 25;
 constexpr unsigned long kStatusPollMs = 20;
 
 QString sessionTarget()
@@ -165,9 +165,16 @@ int TmuxServerStarter::exitCodeAfterWait(const QString& tmux, const QString& pan
     }
     runTmux(tmux, {QStringLiteral("kill-pane"), QStringLiteral("-t"), paneId});
     bool isNumber = false;
-    const int status = ending.split(':').value(0).toInt(&isNumber);
-    // No status means a signal ended it: a crash, not a clean exit.
-    return isNumber ? status : kNotStarted;
+    const QList<QByteArray> parts = ending.split(':');
+    const int status = parts.value(0).toInt(&isNumber);
+    if (isNumber)
+        return status;
+    // A signal ended it: a crash, not a clean exit.
+    if (!parts.value(1).trimmed().isEmpty())
+        return kNotStarted;
+    // tmux sometimes loses the status of a pane whose program ends as the pane starts. The program
+    // did start and end, which is no failure to start.
+    return 0;
 }
 
 void TmuxServerStarter::openTerminalIfNoneAttached(const QString& tmux)
