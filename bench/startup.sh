@@ -6,7 +6,8 @@ runs=${1:-9}
 cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DTARVO_BUILD_TESTS=OFF >/dev/null
 cmake --build build-bench --target bench_startup >/dev/null
 export QT_QPA_PLATFORM=offscreen
-for _ in $(seq "$runs"); do build-bench/bench/bench_startup; done |
-  awk -F'[= ]' '{ t[NR]=$2; m[NR]=$4 } END {
-    n=asort(t); asort(m); mid=int((n+1)/2);
-    printf "runs=%d median_startup_ms=%.1f (loader alone: 700) median_rss_mb=%.1f\n", n, t[mid], m[mid]/1024 }'
+results=$(for _ in $(seq "$runs"); do build-bench/bench/bench_startup 2>/dev/null; done)
+median() { sort -n | awk '{ v[NR]=$1 } END { print v[int((NR+1)/2)] }'; }
+startup=$(sed -n 's/.*startup_ms=\([0-9.]*\).*/\1/p' <<<"$results" | median)
+rss=$(sed -n 's/.*rss_kb=\([0-9]*\).*/\1/p' <<<"$results" | median)
+echo "runs=$runs median_startup_ms=$startup (the loader alone takes 700) median_rss_mb=$(awk -v k="$rss" 'BEGIN { printf "%.1f", k/1024 }')"
