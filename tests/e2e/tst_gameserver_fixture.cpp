@@ -1,5 +1,6 @@
 #include "GameServerFixture.h"
 #include "RconClient.h"
+#include "StatusLines.h"
 #include "TmuxTestServer.h"
 #include "launch/core/ServerCommandLine.h"
 #include "launch/core/ServerScript.h"
@@ -7,31 +8,6 @@
 #include "platform/TmuxServerStarter.h"
 
 #include <QtTest>
-
-namespace {
-
-// The player lines of a status reply: those after the line of dashes.
-QStringList playerLines(const QString& status)
-{
-    const QStringList lines = status.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        if (lines.at(i).startsWith(QStringLiteral("-- -----")))
-            return lines.mid(i + 1);
-    }
-    return {};
-}
-
-bool hasBot(const QStringList& players, const QString& name)
-{
-    for (const QString& line : players) {
-        const QStringList fields = line.simplified().split(QLatin1Char(' '));
-        if (fields.contains(name) && line.contains(QStringLiteral("^7bot")))
-            return true;
-    }
-    return false;
-}
-
-} // namespace
 
 class GameServerFixtureTest : public QObject
 {
@@ -57,9 +33,10 @@ void GameServerFixtureTest::directServerRunsItsScript()
 
     const QString status = server.rcon().ask(QStringLiteral("status"));
     QVERIFY2(status.startsWith(QStringLiteral("map: oa_dm1\n")), qPrintable(status));
-    const QStringList players = playerLines(status);
+    const QStringList players = StatusLines::players(status);
     QCOMPARE(players.size(), 2);
-    QVERIFY2(hasBot(players, QStringLiteral("Sarge")) && hasBot(players, QStringLiteral("Major")),
+    QVERIFY2(StatusLines::hasBot(players, QStringLiteral("Sarge")) &&
+                 StatusLines::hasBot(players, QStringLiteral("Major")),
              qPrintable(status));
     QVERIFY(server.rcon().lastDatagrams().first().startsWith("\xff\xff\xff\xffprint\nmap: oa_dm1\n"));
 
@@ -104,9 +81,10 @@ void GameServerFixtureTest::launchThroughTmuxRunsTheBuiltScript()
 
     const QString status = server.rcon().ask(QStringLiteral("status"));
     QVERIFY2(status.startsWith(QStringLiteral("map: oa_dm1\n")), qPrintable(status));
-    const QStringList players = playerLines(status);
+    const QStringList players = StatusLines::players(status);
     QCOMPARE(players.size(), 2);
-    QVERIFY2(hasBot(players, QStringLiteral("Sarge")) && hasBot(players, QStringLiteral("Major")),
+    QVERIFY2(StatusLines::hasBot(players, QStringLiteral("Sarge")) &&
+                 StatusLines::hasBot(players, QStringLiteral("Major")),
              qPrintable(status));
 
     RconClient intruder(server.port(), QStringLiteral("wrong") + server.rconPassword());

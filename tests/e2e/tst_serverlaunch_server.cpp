@@ -2,6 +2,7 @@
 #include "GameServerFixture.h"
 #include "MessageBoxWatcher.h"
 #include "RconClient.h"
+#include "StatusLines.h"
 #include "TempSettings.h"
 #include "TmuxTestServer.h"
 
@@ -21,25 +22,20 @@ namespace {
 
 const QString kSession = QStringLiteral("Q3WinConsole");
 
-// The player lines of a status reply: those after the line of dashes.
-QStringList playerLines(const QString& status)
+// Points the launch at the test's server: its folder, port, safe arguments and rcon password, and a
+// rotation of the given maps.
+void aimAt(const StartedProgram& program, const GameServerFixture& server, const QStringList& maps)
 {
-    const QStringList lines = status.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        if (lines.at(i).startsWith(QStringLiteral("-- -----")))
-            return lines.mid(i + 1);
-    }
-    return {};
-}
-
-bool hasBot(const QStringList& players, const QString& name)
-{
-    for (const QString& line : players) {
-        if (line.simplified().split(QLatin1Char(' ')).contains(name) &&
-            line.contains(QStringLiteral("^7bot")))
-            return true;
-    }
-    return false;
+    program.find<QLineEdit>(QStringLiteral("Q3DirEdit"))->setText(server.quakeDir());
+    program.find<QLineEdit>(QStringLiteral("AddCmdLine"))->setText(server.safeCommandLineText());
+    program.find<SpinField>(QStringLiteral("NetPort"))->setText(QString::number(server.port()));
+    // Position 0 is the engine's free-for-all.
+    program.find<QComboBox>(QStringLiteral("GameTypeBox"))->setCurrentIndex(0);
+    auto* rotation = program.find<QListWidget>(QStringLiteral("RotateMapListBox"));
+    rotation->clear();
+    rotation->addItems(maps);
+    program.find<QCheckBox>(QStringLiteral("AllowRCON_CB"))->setChecked(true);
+    program.find<QLineEdit>(QStringLiteral("RCONEdit"))->setText(server.rconPassword());
 }
 
 } // namespace
@@ -64,17 +60,10 @@ void ServerLaunchServerTest::launchRunsTheServerWithThePagesSettings()
     QVERIFY(program.waitUntilLoaded());
     boxes.clear();
 
-    program.find<QLineEdit>(QStringLiteral("Q3DirEdit"))->setText(server.quakeDir());
-    program.find<QLineEdit>(QStringLiteral("AddCmdLine"))->setText(server.safeCommandLineText());
-    program.find<SpinField>(QStringLiteral("NetPort"))->setText(QString::number(server.port()));
+    aimAt(program, server, {QStringLiteral("oa_dm1"), QStringLiteral("aggressor")});
     program.find<QComboBox>(QStringLiteral("ServerTypeBox"))->setCurrentIndex(1);
-    // Position 0 is the engine's free-for-all.
-    program.find<QComboBox>(QStringLiteral("GameTypeBox"))->setCurrentIndex(0);
     program.find<QComboBox>(QStringLiteral("StartMapBox"))->setCurrentIndex(0);
     QCOMPARE(program.find<QComboBox>(QStringLiteral("StartMapBox"))->currentText(), QStringLiteral("<none>"));
-    auto* rotation = program.find<QListWidget>(QStringLiteral("RotateMapListBox"));
-    rotation->clear();
-    rotation->addItems({QStringLiteral("oa_dm1"), QStringLiteral("aggressor")});
 
     auto* bots = program.find<QListWidget>(QStringLiteral("BotListBox1"));
     QStringList ticked;
@@ -89,8 +78,6 @@ void ServerLaunchServerTest::launchRunsTheServerWithThePagesSettings()
     // No filler bots beyond the two ticked ones.
     program.find<QRadioButton>(QStringLiteral("BotRB2"))->setChecked(true);
 
-    program.find<QCheckBox>(QStringLiteral("AllowRCON_CB"))->setChecked(true);
-    program.find<QLineEdit>(QStringLiteral("RCONEdit"))->setText(server.rconPassword());
     auto* bans = program.find<QListWidget>(QStringLiteral("BanListBox"));
     bans->clear();
     bans->addItems({QStringLiteral("10.0.0.1"), QStringLiteral("10.0.0.2")});
@@ -107,9 +94,10 @@ void ServerLaunchServerTest::launchRunsTheServerWithThePagesSettings()
 
     const QString status = server.rcon().ask(QStringLiteral("status"));
     QVERIFY2(status.startsWith(QStringLiteral("map: oa_dm1\n")), qPrintable(status));
-    const QStringList players = playerLines(status);
+    const QStringList players = StatusLines::players(status);
     QCOMPARE(players.size(), 2);
-    QVERIFY2(hasBot(players, QStringLiteral("Sarge")) && hasBot(players, QStringLiteral("Major")),
+    QVERIFY2(StatusLines::hasBot(players, QStringLiteral("Sarge")) &&
+                 StatusLines::hasBot(players, QStringLiteral("Major")),
              qPrintable(status));
 
     // The game takes its ban list when a map starts; a new ban then rewrites it from the filters.
@@ -136,15 +124,7 @@ void ServerLaunchServerTest::consolePageGreetsAndChangesTheMap()
     StartedProgram program;
     QVERIFY(program.waitUntilLoaded());
     boxes.clear();
-    program.find<QLineEdit>(QStringLiteral("Q3DirEdit"))->setText(server.quakeDir());
-    program.find<QLineEdit>(QStringLiteral("AddCmdLine"))->setText(server.safeCommandLineText());
-    program.find<SpinField>(QStringLiteral("NetPort"))->setText(QString::number(server.port()));
-    program.find<QComboBox>(QStringLiteral("GameTypeBox"))->setCurrentIndex(0);
-    auto* rotation = program.find<QListWidget>(QStringLiteral("RotateMapListBox"));
-    rotation->clear();
-    rotation->addItems({QStringLiteral("oa_dm1")});
-    program.find<QCheckBox>(QStringLiteral("AllowRCON_CB"))->setChecked(true);
-    program.find<QLineEdit>(QStringLiteral("RCONEdit"))->setText(server.rconPassword());
+    aimAt(program, server, {QStringLiteral("oa_dm1")});
     program.main()->toolButton(QStringLiteral("ToolButton7"))->click();
     QVERIFY2(boxes.texts().isEmpty(), qPrintable(boxes.texts().join(QLatin1Char('\n'))));
     QVERIFY(server.waitUntilAnswering());
