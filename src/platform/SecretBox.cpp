@@ -42,11 +42,13 @@ private:
     std::array<unsigned char, crypto_secretbox_KEYBYTES> m_bytes{};
 };
 
-bool readFully(int fd, unsigned char* out, size_t size)
+// Moves all `size` bytes through read() or write(), going on after interruptions and short counts.
+template <typename Buffer, typename Transfer>
+bool transferFully(int fd, Buffer* buffer, size_t size, Transfer transfer)
 {
     size_t done = 0;
     while (done < size) {
-        const ssize_t n = ::read(fd, out + done, size - done);
+        const ssize_t n = transfer(fd, buffer + done, size - done);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
@@ -56,18 +58,14 @@ bool readFully(int fd, unsigned char* out, size_t size)
     return true;
 }
 
+bool readFully(int fd, unsigned char* out, size_t size)
+{
+    return transferFully(fd, out, size, ::read);
+}
+
 bool writeFully(int fd, const unsigned char* in, size_t size)
 {
-    size_t done = 0;
-    while (done < size) {
-        const ssize_t n = ::write(fd, in + done, size - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += size_t(n);
-    }
-    return true;
+    return transferFully(fd, in, size, ::write);
 }
 
 bool loadKey(const QString& path, Key& key)

@@ -90,11 +90,7 @@ void GameServerFixtureTest::launchThroughTmuxRunsTheBuiltScript()
     RconClient intruder(server.port(), QStringLiteral("wrong") + server.rconPassword());
     QCOMPARE(intruder.ask(QStringLiteral("status")), QStringLiteral("Bad rconpassword.\n"));
 
-    // The game reads the ban list when a map starts; a new ban rewrites it from the filter list.
-    QVERIFY(!server.rcon().ask(QStringLiteral("map oa_dm1"), 20000).isEmpty());
-    QVERIFY(server.waitUntilAnswering());
-    server.rcon().ask(QStringLiteral("addip 192.0.2.9"));
-    const QString bans = server.rcon().ask(QStringLiteral("g_banIPs"));
+    const QString bans = server.banListAfterRestart(QStringLiteral("oa_dm1"), QStringLiteral("192.0.2.9"));
     QVERIFY2(bans.contains(QStringLiteral("\"g_banIPs\" is:\"10.0.0.1 10.0.0.2 192.0.2.9 ")),
              qPrintable(bans));
 

@@ -100,11 +100,7 @@ void ServerLaunchServerTest::launchRunsTheServerWithThePagesSettings()
                  StatusLines::hasBot(players, QStringLiteral("Major")),
              qPrintable(status));
 
-    // The game takes its ban list when a map starts; a new ban then rewrites it from the filters.
-    QVERIFY(!server.rcon().ask(QStringLiteral("map oa_dm1"), 20000).isEmpty());
-    QVERIFY(server.waitUntilAnswering());
-    server.rcon().ask(QStringLiteral("addip 192.0.2.9"));
-    const QString banned = server.rcon().ask(QStringLiteral("g_banIPs"));
+    const QString banned = server.banListAfterRestart(QStringLiteral("oa_dm1"), QStringLiteral("192.0.2.9"));
     QVERIFY2(banned.contains(QStringLiteral("\"g_banIPs\" is:\"10.0.0.1 10.0.0.2 192.0.2.9 ")),
              qPrintable(banned));
 

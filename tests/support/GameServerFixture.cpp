@@ -173,3 +173,11 @@ quint16 GameServerFixture::freeUdpPort()
     }
     return 0;
 }
+
+QString GameServerFixture::banListAfterRestart(const QString& map, const QString& address)
+{
+    if (rcon().ask(QStringLiteral("map ") + map, 20000).isEmpty() || !waitUntilAnswering())
+        return {};
+    rcon().ask(QStringLiteral("addip ") + address);
+    return rcon().ask(QStringLiteral("g_banIPs"));
+}

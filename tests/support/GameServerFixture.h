@@ -50,6 +50,9 @@ public:
     QString serverOutput() const;
 
     RconClient& rcon();
+    // The game takes g_banIPs when a map starts, and a new ban rewrites it from its filter list:
+    // restarts `map`, bans `address` over rcon and returns the server's answer to "g_banIPs".
+    QString banListAfterRestart(const QString& map, const QString& address);
 
     // A UDP port nothing listens on at 127.0.0.1 right now.
     static quint16 freeUdpPort();
