@@ -22,7 +22,7 @@ void TestStatusReplyAssembler::joinsReplies_data()
     QTest::addColumn<int>("handedOverAtOnce");
 
     const QList<QByteArray> three =
-        capturedDatagrams(QFINDTESTDATA(QStringLiteral("fixtures/status_24bots.bin")));
+        capturedDatagrams(QFINDTESTDATA(QStringLiteral("lpb/core/fixtures/status_24bots.bin")));
     QTest::newRow("captured three datagrams, cut inside lines")
         << three << QList<QByteArray>{joined(three)} << 1;
 

@@ -19,7 +19,7 @@ QStringList described(const QList<StatusPlayer>& players)
 
 QByteArray fixture(const char* name)
 {
-    return joined(capturedDatagrams(QFINDTESTDATA(QStringLiteral("fixtures/status_%1.bin").arg(name))));
+    return joined(capturedDatagrams(QFINDTESTDATA(QStringLiteral("lpb/core/fixtures/status_%1.bin").arg(name))));
 }
 
 const QStringList kCapturedBots{
