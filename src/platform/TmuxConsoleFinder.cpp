@@ -1,8 +1,10 @@
 #include "platform/TmuxConsoleFinder.h"
 
 #include "platform/TmuxClient.h"
+#include "platform/TmuxSocket.h"
 
 #include <QPointer>
+#include <QTimer>
 
 const QString TmuxConsoleFinder::kSessionName = QStringLiteral("Q3WinConsole");
 
@@ -20,6 +22,12 @@ TmuxConsoleFinder::TmuxConsoleFinder(QObject* parent) : ConsoleFinder(parent), m
 
 void TmuxConsoleFinder::probe(QObject* context, std::function<void(bool found)> done)
 {
+    // Without a tmux server there is no console: answer without starting a tmux client, still
+    // from the event loop like every other answer.
+    if (!TmuxSocket::mayHaveServer()) {
+        QTimer::singleShot(0, context, [done] { done(false); });
+        return;
+    }
     const QPointer<QObject> guard(context);
     m_tmux->run({QStringLiteral("has-session"), QStringLiteral("-t"), sessionTarget()},
                 [guard, done](bool ok, const QByteArray&) {
@@ -35,6 +43,10 @@ void TmuxConsoleFinder::locate(QObject* context, std::function<void(const QStrin
         if (guard)
             done(target);
     };
+    if (!TmuxSocket::mayHaveServer()) {
+        QTimer::singleShot(0, context, [answer] { answer({}); });
+        return;
+    }
     // Three steps, each only after the one before succeeded: the session, its active pane, select it.
     m_tmux->run({QStringLiteral("has-session"), QStringLiteral("-t"), sessionTarget()},
                 [this, answer](bool found, const QByteArray&) {

@@ -5,7 +5,10 @@
 #include "TmuxTestServer.h"
 
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QtTest>
+
+#include <unistd.h>
 
 Q_DECLARE_METATYPE(QList<KeyStroke>)
 
@@ -32,6 +35,45 @@ KeystrokePlayer::Outcome outcomeOf(QSignalSpy& finished)
     return finished.takeFirst().at(0).value<KeystrokePlayer::Outcome>();
 }
 
+// Puts a `tmux` first on PATH that logs each start, one line of arguments, then runs the real one.
+class TmuxStartLog
+{
+public:
+    TmuxStartLog() : m_oldPath(qgetenv("PATH"))
+    {
+        const QString real = QStandardPaths::findExecutable(QStringLiteral("tmux"));
+        QFile wrapper(m_dir.filePath(QStringLiteral("tmux")));
+        if (real.isEmpty() || !wrapper.open(QIODevice::WriteOnly))
+            return;
+        wrapper.write("#!/bin/sh\necho \"$*\" >> '" + logPath().toLocal8Bit() + "'\nexec '" +
+                      real.toLocal8Bit() + "' \"$@\"\n");
+        wrapper.close();
+        wrapper.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        qputenv("PATH", m_dir.path().toLocal8Bit() + ':' + m_oldPath);
+        m_valid = true;
+    }
+    ~TmuxStartLog() { qputenv("PATH", m_oldPath); }
+    TmuxStartLog(const TmuxStartLog&) = delete;
+    TmuxStartLog& operator=(const TmuxStartLog&) = delete;
+
+    bool isValid() const { return m_valid; }
+    QStringList starts() const
+    {
+        QFile log(logPath());
+        if (!log.open(QIODevice::ReadOnly))
+            return {};
+        return QString::fromLocal8Bit(log.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+    void clear() const { QFile::remove(logPath()); }
+
+private:
+    QString logPath() const { return m_dir.filePath(QStringLiteral("starts.log")); }
+
+    QTemporaryDir m_dir;
+    QByteArray m_oldPath;
+    bool m_valid = false;
+};
+
 } // namespace
 
 class ConsoleBridgePlatformTest : public QObject
@@ -45,6 +87,7 @@ private slots:
     void typesKeysAsATerminalSendsThem();
     void dropsTextsWhilePlaying();
     void typesNothingWithoutConsole();
+    void asksNoTmuxWithoutATmuxServer();
 };
 
 void ConsoleBridgePlatformTest::findsOnlyTheExactSession_data()
@@ -196,6 +239,44 @@ void ConsoleBridgePlatformTest::typesNothingWithoutConsole()
     QVERIFY(tmux.run({"send-keys", "-t", "=Q3WinConsole2:", "-l", "fence"}));
     QVERIFY(console.waitForTail("fence"));
     QCOMPARE(console.received(), QByteArray("fence"));
+}
+
+void ConsoleBridgePlatformTest::asksNoTmuxWithoutATmuxServer()
+{
+    TmuxTestServer tmux;
+    TmuxStartLog log;
+    QVERIFY(log.isValid());
+    TmuxConsoleFinder finder;
+    QObject context;
+
+    // No tmux server, so no socket: "no console", and no tmux client was started to learn it.
+    QVERIFY(!QFileInfo::exists(tmux.socketFolder() + QStringLiteral("/tmux-%1/default").arg(::getuid())));
+    std::optional<bool> probed;
+    std::optional<QString> located;
+    finder.probe(&context, [&](bool exists) { probed = exists; });
+    finder.locate(&context, [&](const QString& target) { located = target; });
+    QVERIFY(!probed && !located);
+    QVERIFY(QTest::qWaitFor([&] { return probed && located; }, 10000));
+    QCOMPARE(*probed, false);
+    QCOMPARE(*located, QString());
+    QCOMPARE(log.starts(), QStringList());
+
+    // Once a tmux server runs, the finder asks it and finds the console.
+    StandInConsole console(tmux);
+    QVERIFY(console.start());
+    log.clear();
+    probed.reset();
+    finder.probe(&context, [&](bool exists) { probed = exists; });
+    QVERIFY(QTest::qWaitFor([&] { return probed.has_value(); }, 10000));
+    QCOMPARE(*probed, true);
+    QCOMPARE(log.starts(), QStringList{"has-session -t =Q3WinConsole"});
+
+    // And after it has ended, leaving its socket behind or not, the answer is "no console" again.
+    tmux.killServer();
+    probed.reset();
+    finder.probe(&context, [&](bool exists) { probed = exists; });
+    QVERIFY(QTest::qWaitFor([&] { return probed.has_value(); }, 10000));
+    QCOMPARE(*probed, false);
 }
 
 QTEST_GUILESS_MAIN(ConsoleBridgePlatformTest)
