@@ -2,8 +2,8 @@
 # Installs the Debian packages that are missing, and nothing else. Safe to run again.
 set -euo pipefail
 
-build_packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev libsodium-dev)
-run_packages=(tmux qt6-qpa-plugins fonts-dejavu-core)
+build_packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev libsodium-dev libzip-dev)
+run_packages=(tmux qt6-qpa-plugins qt6-image-formats-plugins libzip4 fonts-dejavu-core)
 test_packages=(openarena-server xvfb xauth clang libclang-rt-14-dev dpkg-dev file unrtf)
 
 wanted=("${build_packages[@]}" "${run_packages[@]}")

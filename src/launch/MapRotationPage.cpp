@@ -3,15 +3,19 @@
 
 #include "launch/core/MapListExport.h"
 #include "launch/core/TextFileEncoding.h"
+#include "platform/Pk3Archive.h"
 #include "settings/store/ListCodec.h"
 #include "widgets/MessageBoxes.h"
 #include "widgets/StoreWrite.h"
 
+#include <QBuffer>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QSaveFile>
+#include <QSet>
 #include <QTimer>
 
 namespace {
@@ -50,6 +54,7 @@ MapRotationPage::MapRotationPage(QWidget* parent)
       m_addMapDialog(new QFileDialog(this)), m_exportDialog(new QFileDialog(this))
 {
     m_ui->setupUi(this);
+    m_stockMaps = entryTexts(m_ui->MapsListBox);
 
     m_previewTimer->setObjectName(QStringLiteral("MapPreviewTimer"));
     m_previewTimer->setInterval(500);
@@ -136,9 +141,42 @@ void MapRotationPage::SpeedButton2Click()
     saveRotation();
 }
 
+void MapRotationPage::setGameMaps(const GameMaps& maps)
+{
+    m_gameMaps = maps;
+    m_levelshotMap.clear();
+    m_levelshot = QImage();
+
+    QStringList offered = m_stockMaps;
+    QSet<QString> known;
+    for (const QString& map : m_stockMaps)
+        known.insert(map.toLower());
+    for (const QString& map : maps.names) {
+        if (!known.contains(map.toLower()))
+            offered << map;
+    }
+    QListWidget* list = m_ui->MapsListBox;
+    if (offered == entryTexts(list))
+        return;
+    // The user's picks survive a new reading wherever the maps are still offered.
+    QSet<QString> selected;
+    for (const QListWidgetItem* item : list->selectedItems())
+        selected.insert(item->text());
+    const QString current = list->currentItem() ? list->currentItem()->text() : QString();
+    list->clear();
+    list->addItems(offered);
+    for (int row = 0; row < list->count(); ++row) {
+        QListWidgetItem* item = list->item(row);
+        if (item->text() == current)
+            list->setCurrentItem(item, QItemSelectionModel::NoUpdate);
+        item->setSelected(selected.contains(item->text()));
+    }
+}
+
 void MapRotationPage::SpeedButton1Click()
 {
-    m_ui->RotateMapListBox->addItems(entryTexts(m_ui->MapsListBox));
+    // The stock maps only: the maps of the game's data are added by choice.
+    m_ui->RotateMapListBox->addItems(m_stockMaps);
     saveRotation();
 }
 
@@ -211,11 +249,38 @@ bool MapRotationPage::previewEnabled() const
     return m_previewEnabled && m_previewEnabled();
 }
 
-QString MapRotationPage::picturePath() const
+QString MapRotationPage::focusedMap() const
 {
     const QListWidgetItem* map = focusedEntry(m_ui->MapsListBox);
+    return map ? map->text() : QString();
+}
+
+QString MapRotationPage::picturePath() const
+{
     const QString directory = m_mapsDirectory ? m_mapsDirectory() : QString();
-    return directory + QLatin1Char('/') + (map ? map->text() : QString()) + QStringLiteral(".bmp");
+    return directory + QLatin1Char('/') + focusedMap() + QStringLiteral(".bmp");
+}
+
+QImage MapRotationPage::readLevelshot(const QString& map)
+{
+    if (map == m_levelshotMap)
+        return m_levelshot;
+    const auto found = m_gameMaps.levelshots.constFind(map.toLower());
+    if (found == m_gameMaps.levelshots.constEnd())
+        return {};
+    QByteArray bytes = Pk3Archive::readEntry(found->archive, found->entry, nullptr);
+    QBuffer buffer(&bytes);
+    QImageReader reader(&buffer, QFileInfo(found->entry).suffix().toLower().toLatin1());
+    m_levelshotMap = map;
+    m_levelshot = reader.read();
+    return m_levelshot;
+}
+
+// The maps folder's picture when there is one, else the map's picture in the game's data.
+QImage MapRotationPage::readPreview(QString* error)
+{
+    const QImage picture = readPicture(picturePath(), error);
+    return picture.isNull() ? readLevelshot(focusedMap()) : picture;
 }
 
 void MapRotationPage::MapsListBoxMouseDown()
@@ -224,7 +289,7 @@ void MapRotationPage::MapsListBoxMouseDown()
         return;
     const QString path = picturePath();
     QString error;
-    const QImage picture = readPicture(path, &error);
+    const QImage picture = readPreview(&error);
     if (picture.isNull()) {
         MessageBoxes::showError(this,
                                 QStringLiteral("Cannot load the map picture \"%1\": %2").arg(path, error));
@@ -251,7 +316,7 @@ void MapRotationPage::MapPreviewTimerTimer()
 {
     if (!previewEnabled())
         return;
-    const QImage picture = readPicture(picturePath(), nullptr);
+    const QImage picture = readPreview(nullptr);
     if (picture.isNull()) {
         emit statusMessage(kMapsDirectoryHint);
         m_ui->MapImage->setPixmap(QPixmap());

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "platform/GameMapScan.h"
+
+#include <QImage>
 #include <QWidget>
 
 #include <functional>
@@ -37,6 +40,11 @@ public:
 
     QStringList rotation() const;
 
+public slots:
+    // The maps found in the game's data: those the list lacks are offered after the stock maps,
+    // and their pictures stand in for missing ones in the maps folder.
+    void setGameMaps(const GameMaps& maps);
+
 signals:
     // A text for the main window's status line.
     void statusMessage(const QString& text);
@@ -63,6 +71,9 @@ private:
     void moveFocusedEntry(int step);
     void saveRotation();
     QString picturePath() const;
+    QString focusedMap() const;
+    QImage readPreview(QString* error);
+    QImage readLevelshot(const QString& map);
     bool previewEnabled() const;
     int exportFileType() const;
 
@@ -74,4 +85,9 @@ private:
     std::function<bool()> m_previewEnabled;
     std::function<void()> m_resetStartMap;
     QPlainTextEdit* m_scriptBuffer = nullptr;
+    QStringList m_stockMaps;
+    GameMaps m_gameMaps;
+    // The picture last read from an archive: the preview reads it again every half second.
+    QString m_levelshotMap;
+    QImage m_levelshot;
 };

@@ -29,7 +29,8 @@ QString defaultPath()
 bool mayHaveServer()
 {
     const QString path = defaultPath();
-    struct stat status {};
+    struct stat status
+    {};
     if (path.isEmpty() || ::stat(path.toLocal8Bit().constData(), &status) == 0)
         return true;
     return errno != ENOENT && errno != ENOTDIR;

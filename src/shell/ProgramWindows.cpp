@@ -3,6 +3,7 @@
 #include "launch/BanIpList.h"
 #include "launch/GameDirComboPicks.h"
 #include "launch/GameDirectoryList.h"
+#include "launch/GameMapSource.h"
 #include "launch/MapRotationPage.h"
 #include "launch/ServerLaunch.h"
 #include "lpb/LpbKicker.h"
@@ -10,15 +11,16 @@
 #include "lpb/LpbLog.h"
 #include "lpb/TStatusForm.h"
 #include "settings/pages/AdvancedPage.h"
-#include "widgets/Controls.h"
 #include "shell/TAboutForm.h"
 #include "shell/TCmdLineForm.h"
 #include "shell/TForm1.h"
 #include "shell/TOpeningForm.h"
 #include "shell/TPropForm.h"
 #include "ui_LpbKickerPage.h"
+#include "widgets/Controls.h"
 
 #include <QComboBox>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -64,8 +66,18 @@ ProgramWindows::ProgramWindows() : m_gameDirectories(std::make_unique<GameDirect
         startMap->setCurrentText(QStringLiteral("<none>"));
     });
     mapPage->setScriptBuffer(control<QPlainTextEdit>(m_form1.get(), QStringLiteral("SrvFileMemo")));
-    new GameDirComboPicks(control<QComboBox>(m_form1.get(), QStringLiteral("GameDirCombo")),
-                          m_gameDirectories.get(), [properties] { return properties->quakeDirectory(); });
+    auto* gameDir = control<QComboBox>(m_form1.get(), QStringLiteral("GameDirCombo"));
+    new GameDirComboPicks(gameDir, m_gameDirectories.get(),
+                          [properties] { return properties->quakeDirectory(); });
+
+    auto* gameMaps = new GameMapSource(
+        mapPage, [properties] { return properties->quakeDirectory(); },
+        [gameDir] { return gameDir->currentText(); });
+    QObject::connect(control<QLineEdit>(properties, QStringLiteral("Q3DirEdit")), &QLineEdit::textChanged,
+                     gameMaps, &GameMapSource::scheduleRead);
+    QObject::connect(gameDir, &QComboBox::currentTextChanged, gameMaps, &GameMapSource::scheduleRead);
+    QObject::connect(gameMaps, &GameMapSource::mapsRead, mapPage, &MapRotationPage::setGameMaps);
+    QObject::connect(gameMaps, &GameMapSource::statusMessage, m_form1.get(), &TForm1::setStatusText);
 }
 
 ProgramWindows::~ProgramWindows() = default;
