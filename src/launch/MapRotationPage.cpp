@@ -3,12 +3,12 @@
 
 #include "launch/core/MapListExport.h"
 #include "launch/core/TextFileEncoding.h"
+#include "platform/GameImage.h"
 #include "platform/Pk3Archive.h"
 #include "settings/store/ListCodec.h"
 #include "widgets/MessageBoxes.h"
 #include "widgets/StoreWrite.h"
 
-#include <QBuffer>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QImageReader>
@@ -268,11 +268,9 @@ QImage MapRotationPage::readLevelshot(const QString& map)
     const auto found = m_gameMaps.levelshots.constFind(map.toLower());
     if (found == m_gameMaps.levelshots.constEnd())
         return {};
-    QByteArray bytes = Pk3Archive::readEntry(found->archive, found->entry, nullptr);
-    QBuffer buffer(&bytes);
-    QImageReader reader(&buffer, QFileInfo(found->entry).suffix().toLower().toLatin1());
+    const QByteArray bytes = Pk3Archive::readEntry(found->archive, found->entry, nullptr);
     m_levelshotMap = map;
-    m_levelshot = reader.read();
+    m_levelshot = DecodeGameImage(bytes, QFileInfo(found->entry).suffix());
     return m_levelshot;
 }
 

@@ -2,12 +2,15 @@
 #include "ui_MapRotationPage.h"
 
 #include "../shell/ShellFixture.h"
+#include "../support/MadeArchive.h"
 #include "../support/MessageBoxWatcher.h"
 #include "../support/PageChecks.h"
 #include "../support/TempSettings.h"
+#include "platform/GameMapScan.h"
 #include "settings/store/ListCodec.h"
 #include "settings/store/SettingsStore.h"
 
+#include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -133,6 +136,25 @@ struct Program
     template <typename T> T* find(const QString& name) const { return started.find<T>(name); }
 };
 
+const QString kOpenArena = QStringLiteral("/usr/lib/openarena-server/baseoa");
+
+QByteArray jpeg(QSize size, Qt::GlobalColor colour)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPG");
+    return bytes;
+}
+
+int rowOf(const QListWidget* list, const QString& text)
+{
+    const QList<QListWidgetItem*> found = list->findItems(text, Qt::MatchExactly);
+    return found.isEmpty() ? -1 : list->row(found.first());
+}
+
 } // namespace
 
 class tst_MapRotationPage : public QObject
@@ -156,6 +178,10 @@ private slots:
     void exportForms();
     void exportKeepsTheTypeAndReportsFailures();
     void gameDirectoryPickAppendsChoices();
+    void gameMapsFollowTheStockMaps();
+    void previewFallsBackToTheGameData_data();
+    void previewFallsBackToTheGameData();
+    void gameDataReadAgainWhenTheDirectoriesChange();
 };
 
 void tst_MapRotationPage::controls()
@@ -595,6 +621,131 @@ void tst_MapRotationPage::gameDirectoryPickAppendsChoices()
     QVERIFY(program.boxes.waitForBoxes(1));
     QVERIFY2(program.boxes.texts().first().contains("gone"), qPrintable(program.boxes.texts().first()));
     QCOMPARE(combo->count(), before);
+}
+
+void tst_MapRotationPage::gameMapsFollowTheStockMaps()
+{
+    Page p;
+    const QStringList stock = texts(p.ui->MapsListBox);
+    QCOMPARE(stock.size(), 32);
+    QTemporaryDir extra;
+    QVERIFY(makeArchive(extra.filePath("x.pk3"),
+                        {{"maps/Q3DM1.bsp", ""}, {"maps/Zeta.bsp", ""}, {"maps/alpha.bsp", ""}}));
+    p.ui->MapsListBox->item(4)->setSelected(true);
+
+    p.page->setGameMaps(ScanGameMaps({kOpenArena, extra.path()}));
+    const QStringList offered = texts(p.ui->MapsListBox);
+    QCOMPARE(offered.mid(0, 32), stock);
+    const QStringList added = offered.mid(32);
+    // Sorted without regard to case; a stock map in other letters is not offered twice.
+    QCOMPARE(added.first(), QString("aggressor"));
+    QVERIFY(added.indexOf("alpha") > 0 && added.indexOf("alpha") < added.indexOf("delta"));
+    QCOMPARE(added.last(), QString("Zeta"));
+    for (const char* map : {"oa_dm1", "pul1duel-oa"})
+        QVERIFY(added.contains(QString::fromLatin1(map)));
+    QVERIFY(!added.contains("Q3DM1", Qt::CaseInsensitive));
+    QStringList once = added;
+    QCOMPARE(once.removeDuplicates(), 0);
+    // A new reading keeps what the user picked.
+    QVERIFY(p.ui->MapsListBox->item(4)->isSelected());
+
+    // "->" takes a picked game map; ">>" still adds the stock maps only.
+    p.ui->MapsListBox->clearSelection();
+    p.ui->MapsListBox->item(rowOf(p.ui->MapsListBox, "oa_dm1"))->setSelected(true);
+    QTest::mouseClick(p.ui->SpeedButton2, Qt::LeftButton);
+    QTest::mouseClick(p.ui->SpeedButton1, Qt::LeftButton);
+    QCOMPARE(p.rotation(), QStringList{"oa_dm1"} + stock);
+    QCOMPARE(SplitList(storedRotation()), QStringList{"oa_dm1"} + stock);
+
+    // Without game data, the stock maps alone.
+    p.page->setGameMaps({});
+    QCOMPARE(texts(p.ui->MapsListBox), stock);
+}
+
+void tst_MapRotationPage::previewFallsBackToTheGameData_data()
+{
+    QTest::addColumn<QString>("map");
+    QTest::addColumn<bool>("bmp");
+    QTest::addColumn<QSize>("shown"); // invalid: the error box of a missing picture
+
+    QTest::newRow("maps folder picture first") << "aggressor" << true << QSize(8, 8);
+    QTest::newRow("game's TGA picture") << "aggressor" << false << QSize(128, 128);
+    QTest::newRow("game's JPEG picture") << "jpegmap" << false << QSize(40, 30);
+    QTest::newRow("damaged picture: as without one") << "badshot" << false << QSize();
+    QTest::newRow("no picture anywhere") << "noshot" << false << QSize();
+}
+
+void tst_MapRotationPage::previewFallsBackToTheGameData()
+{
+    QFETCH(QString, map);
+    QFETCH(bool, bmp);
+    QFETCH(QSize, shown);
+
+    Page p;
+    QTemporaryDir game;
+    QVERIFY(makeArchive(game.filePath("made.pk3"), {{"maps/jpegmap.bsp", ""},
+                                                    {"levelshots/jpegmap.jpg", jpeg({40, 30}, Qt::blue)},
+                                                    {"maps/badshot.bsp", ""},
+                                                    {"levelshots/badshot.jpg", "not a picture"},
+                                                    {"maps/noshot.bsp", ""}}));
+    p.page->setGameMaps(ScanGameMaps({kOpenArena, game.path()}));
+    if (bmp)
+        writePicture(p.maps.filePath(map + ".bmp"), {8, 8}, Qt::red);
+    MessageBoxWatcher boxes;
+
+    const int row = rowOf(p.ui->MapsListBox, map);
+    QVERIFY(row >= 32);
+    p.pressMap(row);
+    QCOMPARE(p.ui->MapImage->isVisible(), shown.isValid());
+    if (shown.isValid()) {
+        QCOMPARE(p.ui->MapImage->pixmap().size(), shown);
+        // The tick reads the same picture again.
+        QTest::qWait(600);
+        QCOMPARE(p.ui->MapImage->pixmap().size(), shown);
+    } else {
+        QVERIFY(boxes.waitForBoxes(1));
+        QVERIFY(boxes.texts().first().contains(p.maps.filePath(map + ".bmp")));
+    }
+    p.releaseMap(row);
+    QVERIFY(!p.ui->MapImage->isVisible());
+}
+
+void tst_MapRotationPage::gameDataReadAgainWhenTheDirectoriesChange()
+{
+    TempSettings settings;
+    QTemporaryDir root;
+    const QString quake = root.filePath("quake");
+    for (const char* sub : {"baseq3", "mod"})
+        QVERIFY(QDir().mkpath(quake + "/" + sub));
+    QVERIFY(makeArchive(quake + "/baseq3/pak0.pk3",
+                        {{"maps/q3dm1.bsp", ""}, {"maps/extra1.bsp", ""}, {"maps/a\";quit.bsp", ""}}));
+    QFile damaged(quake + "/baseq3/pak9.pk3");
+    QVERIFY(damaged.open(QIODevice::WriteOnly) && damaged.write("PK\x05\x06 damaged") > 0);
+    damaged.close();
+    QVERIFY(makeArchive(quake + "/mod/mod.pk3", {{"maps/modmap.bsp", ""}}));
+
+    Program program;
+    QVERIFY(program.loaded());
+    QListWidget* list = program.page()->ui()->MapsListBox;
+    program.find<QLineEdit>("Q3DirEdit")->setText(quake);
+    // Read when the page is shown, away from the window.
+    program.started.main()->selectPage("Map Rotation");
+    QTRY_VERIFY_WITH_TIMEOUT(rowOf(list, "extra1") == 32, 5000);
+    QCOMPARE(list->count(), 33);
+    const QString status = program.started.main()->statusText();
+    QVERIFY2(status.contains(QDir::toNativeSeparators(damaged.fileName())) && status.contains("a\";quit"),
+             qPrintable(status));
+
+    // Another game directory: read again; what was named already is not named again.
+    program.started.main()->setStatusText("marker");
+    program.find<QComboBox>("GameDirCombo")->setEditText("mod");
+    QTRY_VERIFY_WITH_TIMEOUT(rowOf(list, "modmap") == 33, 5000);
+    QCOMPARE(program.started.main()->statusText(), QString("marker"));
+
+    // Another Quake directory drops the maps of the old one.
+    program.find<QLineEdit>("Q3DirEdit")->setText(root.filePath("none"));
+    QTRY_COMPARE_WITH_TIMEOUT(list->count(), 32, 5000);
+    QVERIFY(program.boxes.texts().isEmpty());
 }
 
 QTEST_MAIN(tst_MapRotationPage)

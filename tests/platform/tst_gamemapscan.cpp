@@ -1,3 +1,4 @@
+#include "platform/GameImage.h"
 #include "platform/GameMapScan.h"
 #include "platform/Pk3Archive.h"
 
@@ -16,10 +17,9 @@ namespace {
 
 const QString kOpenArena = QStringLiteral("/usr/lib/openarena-server/baseoa");
 
-QImage decode(QByteArray bytes, const QByteArray& format)
+QImage decode(const QByteArray& bytes, const QByteArray& format)
 {
-    QBuffer buffer(&bytes);
-    return QImageReader(&buffer, format).read();
+    return DecodeGameImage(bytes, QString::fromLatin1(format));
 }
 
 QByteArray jpeg(QSize size)
@@ -39,6 +39,20 @@ bool writeFile(const QString& path, const QByteArray& bytes)
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
+// A TGA header for a 2 by 2 picture of the given type, depth and descriptor.
+QByteArray tgaHeader(int type, int depth, int descriptor, int width = 2, int height = 2)
+{
+    QByteArray header(18, '\0');
+    header[2] = char(type);
+    header[12] = char(width & 0xff);
+    header[13] = char(width >> 8);
+    header[14] = char(height & 0xff);
+    header[15] = char(height >> 8);
+    header[16] = char(depth);
+    header[17] = char(descriptor);
+    return header;
+}
+
 } // namespace
 
 class tst_GameMapScan : public QObject
@@ -49,6 +63,9 @@ private slots:
     void readsMadeArchivesAndSkipsWhatItMust();
     void laterArchivesAndFoldersWinForPictures();
     void damagedEntryIsNotRead();
+    void everyOpenArenaPictureDecodes();
+    void tgaForms_data();
+    void tgaForms();
 };
 
 void tst_GameMapScan::readsTheOpenArenaData()
@@ -77,8 +94,10 @@ void tst_GameMapScan::readsTheOpenArenaData()
     QVERIFY2(!picture.isNull(), qPrintable(error));
     QVERIFY(picture.width() >= 64 && picture.height() >= 64);
 
+    // oa_dm1's picture is a JPEG.
     const Levelshot dm1 = maps.levelshots.value("oa_dm1");
-    QVERIFY(!decode(Pk3Archive::readEntry(dm1.archive, dm1.entry, nullptr), "tga").isNull());
+    QCOMPARE(dm1.entry, QString("levelshots/oa_dm1.jpg"));
+    QVERIFY(!decode(Pk3Archive::readEntry(dm1.archive, dm1.entry, nullptr), "jpg").isNull());
 }
 
 void tst_GameMapScan::readsMadeArchivesAndSkipsWhatItMust()
@@ -156,6 +175,67 @@ void tst_GameMapScan::damagedEntryIsNotRead()
     error.clear();
     QCOMPARE(Pk3Archive::readEntry(path, "levelshots/x.jpg", &error), QByteArray());
     QVERIFY(!error.isEmpty());
+}
+
+void tst_GameMapScan::everyOpenArenaPictureDecodes()
+{
+    const GameMaps maps = ScanGameMaps({kOpenArena});
+    QVERIFY(maps.levelshots.size() >= 50);
+    for (auto shot = maps.levelshots.cbegin(); shot != maps.levelshots.cend(); ++shot) {
+        const QByteArray bytes = Pk3Archive::readEntry(shot->archive, shot->entry, nullptr);
+        const QImage image = decode(bytes, QFileInfo(shot->entry).suffix().toLatin1());
+        QVERIFY2(!image.isNull() && image.width() >= 32, qPrintable(shot->entry));
+    }
+}
+
+void tst_GameMapScan::tgaForms_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QList<QRgb>>("pixels"); // top left, top right, bottom left, bottom right; empty: refused
+
+    const QByteArray blue("\xff\0\0", 3), green("\0\xff\0", 3), red("\0\0\xff", 3), white("\xff\xff\xff", 3);
+    const QList<QRgb> picture{qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255), qRgb(255, 255, 255)};
+    // Rows are stored from the bottom unless the descriptor says otherwise.
+    QTest::newRow("raw, bottom row first") << tgaHeader(2, 24, 0) + blue + white + red + green << picture;
+    QTest::newRow("raw, top row first") << tgaHeader(2, 24, 0x20) + red + green + blue + white << picture;
+    QTest::newRow("raw, right to left") << tgaHeader(2, 24, 0x30) + green + red + white + blue << picture;
+    QTest::newRow("raw with alpha")
+        << tgaHeader(2, 32, 0x28) + QByteArray("\0\0\xff\x80\0\xff\0\xff\xff\0\0\xff\xff\xff\xff\xff", 16)
+        << QList<QRgb>{qRgba(255, 0, 0, 0x80), qRgb(0, 255, 0), qRgb(0, 0, 255), qRgb(255, 255, 255)};
+    QTest::newRow("run-length, one run and one raw packet")
+        << tgaHeader(10, 24, 0x20) + "\x81" + red + "\x01" + blue + white
+        << QList<QRgb>{qRgb(255, 0, 0), qRgb(255, 0, 0), qRgb(0, 0, 255), qRgb(255, 255, 255)};
+    QTest::newRow("grey") << tgaHeader(3, 8, 0x20) + QByteArray("\x00\x40\x80\xff", 4)
+                          << QList<QRgb>{qRgb(0, 0, 0), qRgb(0x40, 0x40, 0x40), qRgb(0x80, 0x80, 0x80),
+                                         qRgb(255, 255, 255)};
+    QTest::newRow("id text skipped") << [&] {
+        QByteArray header = tgaHeader(2, 24, 0x20);
+        header[0] = 3;
+        return header + "abc" + red + green + blue + white;
+    }() << picture;
+    QTest::newRow("short pixel data") << tgaHeader(2, 24, 0) + blue + white + red << QList<QRgb>{};
+    QTest::newRow("run beyond the picture") << tgaHeader(10, 24, 0) + "\x84" + red << QList<QRgb>{};
+    QTest::newRow("packets cut off") << tgaHeader(10, 24, 0) + "\x81" + red << QList<QRgb>{};
+    QTest::newRow("header only") << tgaHeader(2, 24, 0) << QList<QRgb>{};
+    QTest::newRow("short header") << QByteArray(10, '\0') << QList<QRgb>{};
+    QTest::newRow("no width") << tgaHeader(2, 24, 0, 0, 2) << QList<QRgb>{};
+    QTest::newRow("claims to be huge") << tgaHeader(2, 24, 0, 65535, 65535) + red << QList<QRgb>{};
+    QTest::newRow("16-bit colour is not read here")
+        << tgaHeader(2, 16, 0) + QByteArray(8, '\0') << QList<QRgb>{};
+}
+
+void tst_GameMapScan::tgaForms()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QList<QRgb>, pixels);
+    const QImage image = DecodeTga(file);
+    if (pixels.isEmpty()) {
+        QVERIFY(image.isNull());
+        return;
+    }
+    QCOMPARE(image.size(), QSize(2, 2));
+    const QList<QRgb> read{image.pixel(0, 0), image.pixel(1, 0), image.pixel(0, 1), image.pixel(1, 1)};
+    QCOMPARE(read, pixels);
 }
 
 QTEST_GUILESS_MAIN(tst_GameMapScan)
