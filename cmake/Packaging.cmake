@@ -61,5 +61,7 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "the Tarvo developers <tarvo@localhost>")
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "tmux, qt6-qpa-plugins, qt6-image-formats-plugins")
+# The free game server a first start proposes.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "openarena-server")
 set(CPACK_STRIP_FILES ON)
 include(CPack)

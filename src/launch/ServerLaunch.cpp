@@ -5,8 +5,8 @@
 #include "launch/core/TextFileEncoding.h"
 #include "platform/DirectoryAccess.h"
 #include "platform/TmuxServerStarter.h"
-#include "widgets/Controls.h"
 #include "shell/TForm1.h"
+#include "widgets/Controls.h"
 #include "widgets/MessageBoxes.h"
 #include "widgets/SpinField.h"
 
@@ -132,8 +132,11 @@ void ServerLaunch::ToolButton7Click()
         const QStringList script = BuildServerScript(settings);
         control<QPlainTextEdit>(m_mainWindow, QStringLiteral("SrvFileMemo"))
             ->setPlainText(script.join(QLatin1Char('\n')));
-        if (!writeScript(ServerScriptPath(quakeDir), script))
+        const LaunchPlan plan = m_planner.plan(quakeDir, settings.gameDir);
+        if (!writeScript(plan.script, script))
             return;
+        m_mainWindow->setStatusText(
+            QStringLiteral("Server script written to %1").arg(plan.script.scriptPath));
 
         settings.serverTypeIndex = normaliseServerType();
         const QString commandLine = BuildServerCommandLine(settings);
@@ -148,7 +151,9 @@ void ServerLaunch::ToolButton7Click()
             return;
         }
 
-        if (m_starter->start(commandLine, quakeDir) < 0)
+        // The additions go ahead of the command line's own words, which may still override them.
+        const QStringList arguments = plan.additions + SplitCommandLine(commandLine).mid(1);
+        if (m_starter->start(plan.install.engine, arguments, quakeDir) < 0)
             MessageBoxes::showMessage(m_mainWindow, kNotStartedMessage);
     });
 }
@@ -168,8 +173,31 @@ QString ServerLaunch::enterQuakeDirectory(const QString& typed)
     return path;
 }
 
-bool ServerLaunch::writeScript(const QString& path, const QStringList& lines)
+QStringList ServerLaunch::plannedAdditions() const
 {
+    const QString typed = lineText(m_properties, QStringLiteral("Q3DirEdit"));
+    if (typed.isEmpty())
+        return {};
+    return m_planner.plan(QDir(m_currentDirectory).filePath(typed), gameDirText()).additions;
+}
+
+QString ServerLaunch::gameDirText() const
+{
+    return control<QComboBox>(m_mainWindow, QStringLiteral("GameDirCombo"))->currentText();
+}
+
+bool ServerLaunch::writeScript(const ScriptPlace& place, const QStringList& lines)
+{
+    const QString& path = place.scriptPath;
+    if (path.isEmpty()) {
+        MessageBoxes::showError(m_mainWindow, place.error);
+        return false;
+    }
+    if (const QString error = ScriptLocation::prepare(place); !error.isEmpty()) {
+        MessageBoxes::showError(m_mainWindow,
+                                QStringLiteral("Cannot create file \"%1\". %2").arg(path, error));
+        return false;
+    }
     // The script holds passwords: only the owner may read it, from before the first byte is written.
     const QByteArray bytes = EncodeTextFile(lines);
     QSaveFile file(path);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "launch/LaunchPlan.h"
 #include "launch/core/ServerLaunchSettings.h"
 #include "platform/ServerStarter.h"
 
@@ -32,18 +33,25 @@ public:
     // launch the Quake directory it entered.
     const QString& currentDirectory() const { return m_currentDirectory; }
 
+    // Where engines and the program's own server home are looked for.
+    void setPlanner(LaunchPlanner planner) { m_planner = std::move(planner); }
+    // The arguments the launch would add to the command line for the fields as they stand now.
+    QStringList plannedAdditions() const;
+
 public slots:
     void ToolButton7Click();
 
 private:
     // The Quake directory as the launch uses it; empty (after an error box) when it cannot be entered.
     QString enterQuakeDirectory(const QString& typed);
-    bool writeScript(const QString& path, const QStringList& lines);
+    bool writeScript(const ScriptPlace& place, const QStringList& lines);
     int normaliseServerType();
+    QString gameDirText() const;
 
     TForm1* m_mainWindow;
     QWidget* m_properties;
     QWidget* m_commandLine;
     std::unique_ptr<ServerStarter> m_starter;
+    LaunchPlanner m_planner;
     QString m_currentDirectory;
 };

@@ -1,8 +1,9 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
-// Starts the game server from its command line in the Quake directory, in a console of its own.
+// Starts the game server in a console of its own.
 class ServerStarter
 {
 public:
@@ -13,8 +14,12 @@ public:
 
     virtual ~ServerStarter() = default;
 
-    // Starts the server and waits at most 100 ms. Returns kNotStarted, kStillRunning, or the exit
-    // status of a program that already ended. The program named at the head of the command line
-    // is looked up in quakeDir; the rest are its arguments.
-    virtual int start(const QString& commandLine, const QString& quakeDir) = 0;
+    // Starts program with its arguments in workingDirectory and waits at most 100 ms. Returns
+    // kNotStarted, kStillRunning, or the exit status of a program that already ended. An empty
+    // program is not started.
+    virtual int start(const QString& program, const QStringList& arguments,
+                      const QString& workingDirectory) = 0;
+
+    // Starts the Quake directory's own engine with the words of the command line after the first.
+    int start(const QString& commandLine, const QString& quakeDir);
 };

@@ -1,7 +1,7 @@
 #include "platform/TmuxServerStarter.h"
 
-#include "launch/core/ServerCommandLine.h"
 #include "platform/DetachedProcess.h"
+#include "platform/GameInstall.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -71,51 +71,36 @@ bool graphicalSession()
 
 QString TmuxServerStarter::resolveServerProgram(const QString& quakeDir)
 {
-    if (quakeDir.isEmpty())
-        return {};
-    const QDir dir(quakeDir);
-    static const QStringList candidates = {
-        QStringLiteral("quake3.exe"), QStringLiteral("ioq3ded.x86_64"), QStringLiteral("ioq3ded"),
-        QStringLiteral("q3ded"),      QStringLiteral("oa_ded.x86_64"),  QStringLiteral("oa_ded"),
-    };
-    for (const QString& name : candidates) {
-        const QFileInfo candidate(dir.absoluteFilePath(name));
-        if (candidate.isFile() && candidate.isExecutable())
-            return candidate.absoluteFilePath();
-    }
-    return {};
+    return GameInstallFinder::ownEngine(quakeDir);
 }
 
-int TmuxServerStarter::start(const QString& commandLine, const QString& quakeDir)
+int TmuxServerStarter::start(const QString& program, const QStringList& arguments,
+                             const QString& workingDirectory)
 {
-    const QStringList words = SplitCommandLine(commandLine);
-    if (words.isEmpty())
-        return kNotStarted;
-    const QString program = resolveServerProgram(quakeDir);
     const QString tmux = QStandardPaths::findExecutable(QStringLiteral("tmux"));
-    if (program.isEmpty() || tmux.isEmpty())
+    if (program.isEmpty() || workingDirectory.isEmpty() || tmux.isEmpty())
         return kNotStarted;
 
-    const QString directory = tmuxLiteral(tmuxFormatLiteral(QDir(quakeDir).absolutePath()));
+    const QString directory = tmuxLiteral(tmuxFormatLiteral(QDir(workingDirectory).absolutePath()));
     const bool sessionExists =
         runTmux(tmux, {QStringLiteral("has-session"), QStringLiteral("-t"), sessionTarget()});
-    QStringList arguments;
+    QStringList tmuxArguments;
     if (sessionExists) {
-        arguments << QStringLiteral("new-window") << QStringLiteral("-t") << windowTarget();
+        tmuxArguments << QStringLiteral("new-window") << QStringLiteral("-t") << windowTarget();
     } else {
-        arguments << QStringLiteral("new-session") << QStringLiteral("-d") << QStringLiteral("-s")
-                  << kSessionName;
+        tmuxArguments << QStringLiteral("new-session") << QStringLiteral("-d") << QStringLiteral("-s")
+                      << kSessionName;
     }
-    arguments << QStringLiteral("-c") << directory << QStringLiteral("-P") << QStringLiteral("-F")
-              << QStringLiteral("#{pane_id}") << QStringLiteral("--") << paneCommand(program, words.mid(1));
+    tmuxArguments << QStringLiteral("-c") << directory << QStringLiteral("-P") << QStringLiteral("-F")
+                  << QStringLiteral("#{pane_id}") << QStringLiteral("--") << paneCommand(program, arguments);
     // Keep the pane after an early exit so its status can be read; set in the same call so the
     // server cannot end before the option is on.
-    arguments << QStringLiteral(";") << QStringLiteral("set-option") << QStringLiteral("-p")
-              << QStringLiteral("-t") << windowTarget() << QStringLiteral("remain-on-exit")
-              << QStringLiteral("on");
+    tmuxArguments << QStringLiteral(";") << QStringLiteral("set-option") << QStringLiteral("-p")
+                  << QStringLiteral("-t") << windowTarget() << QStringLiteral("remain-on-exit")
+                  << QStringLiteral("on");
 
     QByteArray paneId;
-    if (!runTmux(tmux, arguments, &paneId) || !paneId.startsWith('%'))
+    if (!runTmux(tmux, tmuxArguments, &paneId) || !paneId.startsWith('%'))
         return kNotStarted;
 
     const int exitCode = exitCodeAfterWait(tmux, QString::fromLatin1(paneId));

@@ -17,10 +17,11 @@ public:
     // How long to wait for a server that ends at once before calling it running.
     explicit TmuxServerStarter(std::chrono::milliseconds wait = std::chrono::milliseconds(100));
 
-    int start(const QString& commandLine, const QString& quakeDir) override;
+    using ServerStarter::start;
+    int start(const QString& program, const QStringList& arguments, const QString& workingDirectory) override;
 
-    // The server program in quakeDir: "quake3.exe" if there, else the first engine binary found.
-    // Empty when there is none.
+    // The server program in quakeDir: "quake3.exe" if it is a Linux program, else the first engine
+    // binary found. Empty when there is none.
     static QString resolveServerProgram(const QString& quakeDir);
 
 private:

@@ -10,6 +10,7 @@
 #include "lpb/LpbKickerPage.h"
 #include "lpb/LpbLog.h"
 #include "lpb/TStatusForm.h"
+#include "platform/KnownGameProbe.h"
 #include "settings/pages/AdvancedPage.h"
 #include "shell/TAboutForm.h"
 #include "shell/TCmdLineForm.h"
@@ -25,7 +26,9 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 
-ProgramWindows::ProgramWindows() : m_gameDirectories(std::make_unique<GameDirectoryList>())
+ProgramWindows::ProgramWindows(std::unique_ptr<KnownGameProbe> probe)
+    : m_probe(probe ? std::move(probe) : std::make_unique<KnownGameProbe>()),
+      m_gameDirectories(std::make_unique<GameDirectoryList>())
 {
     m_form1 = std::make_unique<TForm1>();
     m_propForm = std::make_unique<TPropForm>();
@@ -36,11 +39,14 @@ ProgramWindows::ProgramWindows() : m_gameDirectories(std::make_unique<GameDirect
     m_form7 = std::make_unique<TForm7>();
     m_cmdLineForm = std::make_unique<TCmdLineForm>();
     m_openingForm->setCommandLineForm(m_cmdLineForm.get());
+    m_openingForm->setKnownGameProbe(m_probe.get());
     m_form1->setDialogs(m_propForm.get(), m_cmdLineForm.get(), m_aboutForm.get());
     QObject::connect(m_form1.get(), &TForm1::loadTimerFired, m_openingForm.get(), &TOpeningForm::showSplash);
     m_launch = std::make_unique<ServerLaunch>(m_form1.get(), m_propForm.get(), m_cmdLineForm.get());
     QObject::connect(m_form1.get(), &TForm1::launchRequested, m_launch.get(),
                      &ServerLaunch::ToolButton7Click);
+    ServerLaunch* launch = m_launch.get();
+    m_cmdLineForm->setAdditionsSource([launch] { return launch->plannedAdditions(); });
 
     LpbKickerPage* kickerPage = m_form1->lpbKickerPage();
     m_banList = new BanIpList(m_form1->advancedPage());

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/KnownGameProbe.h"
+
 #include <memory>
 
 class TForm1;
@@ -19,7 +21,8 @@ class LpbKicker;
 class ProgramWindows
 {
 public:
-    ProgramWindows();
+    // Without a probe, a first start looks for a game in the usual places.
+    explicit ProgramWindows(std::unique_ptr<KnownGameProbe> probe = nullptr);
     ~ProgramWindows();
 
     TForm1* mainWindow() const { return m_form1.get(); }
@@ -32,8 +35,10 @@ public:
     BanIpList* banList() const { return m_banList; }
     LpbLog* lpbLog() const { return m_lpbLog; }
     LpbKicker* kicker() const { return m_kicker; }
+    ServerLaunch* launch() const { return m_launch.get(); }
 
 private:
+    std::unique_ptr<KnownGameProbe> m_probe;
     std::unique_ptr<GameDirectoryList> m_gameDirectories;
     std::unique_ptr<TForm1> m_form1;
     std::unique_ptr<TPropForm> m_propForm;

@@ -1,6 +1,7 @@
 #include "shell/TCmdLineForm.h"
 #include "ui_TCmdLineForm.h"
 
+#include "launch/core/LaunchAdditions.h"
 #include "settings/store/SettingsStore.h"
 #include "widgets/MessageBoxes.h"
 #include "widgets/TypingLimit.h"
@@ -12,7 +13,7 @@ TCmdLineForm::TCmdLineForm(QWidget* parent) : QDialog(parent), m_ui(new Ui::TCmd
     m_ui->setupUi(this);
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
     limitTyping(m_ui->AddCmdLine, kMaxTyped);
-    setFixedSize(sizeHint().expandedTo(QSize(321, 137)));
+    fitSize();
     connect(m_ui->Button1, &QPushButton::clicked, this, &TCmdLineForm::Button1Click);
 }
 
@@ -24,6 +25,26 @@ TCmdLineForm::~TCmdLineForm()
 QString TCmdLineForm::commandLineText() const
 {
     return m_ui->AddCmdLine->text();
+}
+
+void TCmdLineForm::fitSize()
+{
+    setFixedSize(sizeHint().expandedTo(QSize(321, 137)));
+}
+
+void TCmdLineForm::showEvent(QShowEvent* event)
+{
+    const QStringList additions = m_additions ? m_additions() : QStringList();
+    m_ui->LaunchAdditionsEdit->setText(ArgumentsForDisplay(additions));
+    m_ui->LaunchAdditionsEdit->setCursorPosition(0);
+    m_ui->LaunchAdditionsLabel->setVisible(!additions.isEmpty());
+    m_ui->LaunchAdditionsEdit->setVisible(!additions.isEmpty());
+    // A fixed size keeps the old height: release it before measuring again.
+    setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    layout()->activate();
+    fitSize();
+    QDialog::showEvent(event);
 }
 
 void TCmdLineForm::keyPressEvent(QKeyEvent* event)

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QDialog>
+#include <QStringList>
+
+#include <functional>
 
 namespace Ui {
 class TCmdLineForm;
@@ -16,17 +19,23 @@ public:
 
     Ui::TCmdLineForm* ui() const { return m_ui; }
     QString commandLineText() const;
+    // What the launch adds to the command line, shown below it each time the window opens.
+    void setAdditionsSource(std::function<QStringList()> source) { m_additions = std::move(source); }
 
     static constexpr int kMaxTyped = 200;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private slots:
     void Button1Click();
 
 private:
+    void fitSize();
+
     Ui::TCmdLineForm* m_ui;
+    std::function<QStringList()> m_additions;
 };
 
 // A second Command Line window, created with the others; nothing opens it.

@@ -2,22 +2,24 @@
 #include "ui_TOpeningForm.h"
 
 #include "launch/GameDirectoryList.h"
+#include "platform/KnownGameProbe.h"
 #include "settings/store/BotFlags.h"
 #include "settings/store/IntegerText.h"
 #include "settings/store/ListCodec.h"
 #include "settings/store/SettingsStore.h"
-#include "widgets/Controls.h"
 #include "shell/LoadInto.h"
 #include "shell/ShellPictures.h"
 #include "shell/StageReads.h"
 #include "shell/TCmdLineForm.h"
 #include "shell/TForm1.h"
 #include "shell/TPropForm.h"
+#include "widgets/Controls.h"
 #include "widgets/MessageBoxes.h"
 #include "widgets/SpinField.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QListWidget>
@@ -136,6 +138,8 @@ void TOpeningForm::PropertiesTimer()
         auto* mapsDir = control<QLineEdit>(m_properties, QStringLiteral("Q3Maps"));
         reads.value([&](const SettingsStore& store) {
             LoadInto::text(quakeDir, store.ReadValue(kProgram, QStringLiteral("QuakeDir"), QString()));
+            if (!store.HasValue(kProgram, QStringLiteral("QuakeDir")))
+                proposeQuakeDirectory(quakeDir);
         });
         reads.value([&](const SettingsStore& store) {
             LoadInto::text(mapsDir,
@@ -194,6 +198,19 @@ void TOpeningForm::PropertiesTimer()
         loadText(reads, m_commandLine, QStringLiteral("SrvCmdLine"), QStringLiteral("CmdLine"),
                  QStringLiteral("AddCmdLine"));
     });
+}
+
+void TOpeningForm::proposeQuakeDirectory(QLineEdit* quakeDir)
+{
+    // Only shown: the field is stored when the user accepts the Properties dialog.
+    const QString found = m_probe ? m_probe->find() : QString();
+    if (found.isEmpty())
+        return;
+    const QString shown = QDir::toNativeSeparators(found);
+    LoadInto::text(quakeDir, shown);
+    m_properties->setStatusText(
+        QStringLiteral("Found a game in %1 and proposed it as the Quake directory. Press Ok to keep it.")
+            .arg(shown));
 }
 
 void TOpeningForm::StartupTimer()

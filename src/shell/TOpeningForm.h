@@ -10,6 +10,8 @@ class TForm1;
 class TPropForm;
 class TCmdLineForm;
 class GameDirectoryList;
+class KnownGameProbe;
+class QLineEdit;
 
 // The splash window. Its nine timers load every stored setting into the controls in timed stages,
 // each stage one step of the event loop, while the progress bar runs.
@@ -25,6 +27,8 @@ public:
     // The Command Line window is created after this one.
     void setCommandLineForm(TCmdLineForm* commandLine) { m_commandLine = commandLine; }
     QTimer* timer(const QString& name) const;
+    // Where a first start looks for an installed game to propose; none: nothing is proposed.
+    void setKnownGameProbe(const KnownGameProbe* probe) { m_probe = probe; }
 
 public slots:
     void showSplash();
@@ -46,6 +50,7 @@ private slots:
 
 private:
     void InitlizeDefaults();
+    void proposeQuakeDirectory(QLineEdit* quakeDir);
     void setStageText(const QString& text);
     QTimer* addTimer(const char* name, int interval, void (TOpeningForm::*stage)());
 
@@ -54,6 +59,7 @@ private:
     TPropForm* m_properties;
     TCmdLineForm* m_commandLine;
     GameDirectoryList* m_gameDirectories;
+    const KnownGameProbe* m_probe = nullptr;
     QTimer* m_propertiesTimer;
     QTimer* m_startupTimer;
     QTimer* m_mapTimer;

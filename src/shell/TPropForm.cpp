@@ -68,6 +68,11 @@ QString TPropForm::statusText() const
     return m_ui->StatusBar1->currentMessage();
 }
 
+void TPropForm::setStatusText(const QString& text)
+{
+    m_ui->StatusBar1->showMessage(text);
+}
+
 void TPropForm::Button1Click()
 {
     const bool saved = MessageBoxes::guarded(this, [this] {
@@ -80,7 +85,7 @@ void TPropForm::Button1Click()
     });
     if (!saved)
         return;
-    m_ui->StatusBar1->showMessage(QStringLiteral("Settings Saved!"));
+    setStatusText(QStringLiteral("Settings Saved!"));
     hide();
 }
 

@@ -24,6 +24,7 @@ public:
     bool mapPreviewEnabled() const;
     bool systrayEnabled() const;
     QString statusText() const;
+    void setStatusText(const QString& text);
 
 private slots:
     void Button1Click();

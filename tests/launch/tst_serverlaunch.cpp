@@ -4,7 +4,10 @@
 #include "TmuxTestServer.h"
 
 #include "launch/ServerLaunch.h"
+#include "platform/ScriptLocation.h"
 #include "settings/store/SettingsStore.h"
+#include "shell/TCmdLineForm.h"
+#include "ui_TCmdLineForm.h"
 #include "widgets/SpinField.h"
 
 #include <QCheckBox>
@@ -31,22 +34,28 @@ QByteArray readFile(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// A stand-in for the server program that notes its working folder and arguments there and then
+// keeps running.
+bool writeStandInEngine(const QString& path)
+{
+    QFile program(path);
+    if (!program.open(QIODevice::WriteOnly))
+        return false;
+    program.write("#!/bin/sh\npwd > started.tmp\nprintf '%s\\n' \"$@\" >> started.tmp\n"
+                  "mv started.tmp started.txt\nexec sleep 600\n");
+    program.close();
+    return program.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
 // A Quake directory of the test's own under `root`: a baseq3 folder and, when asked, a stand-in
-// for the server program that notes its working folder and arguments and then keeps running.
+// for the server program.
 QString makeQuakeDir(const QString& root, bool withServerProgram)
 {
     const QString quakeDir = root + QStringLiteral("/quake");
     if (!QDir().mkpath(quakeDir + QStringLiteral("/baseq3")))
         return {};
-    if (withServerProgram) {
-        QFile program(quakeDir + QStringLiteral("/ioq3ded"));
-        if (!program.open(QIODevice::WriteOnly))
-            return {};
-        program.write("#!/bin/sh\npwd > started.tmp\nprintf '%s\\n' \"$@\" >> started.tmp\n"
-                      "mv started.tmp started.txt\nexec sleep 600\n");
-        program.close();
-        program.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    }
+    if (withServerProgram && !writeStandInEngine(quakeDir + QStringLiteral("/ioq3ded")))
+        return {};
     return quakeDir;
 }
 
@@ -70,6 +79,7 @@ private slots:
     void quakeDirectoryThatCannotBeEntered();
     void scriptIsWrittenForTheOwnerOnlyAndTheServerStarts();
     void scriptThatCannotBeCreatedStartsNothing();
+    void systemEngineRunsAGameItCannotWrite();
     void commandLineOverTheLimitStartsNothing();
     void missingServerProgramIsReported();
     void relativeQuakeDirectoryFollowsTheLastOneEntered();
@@ -78,6 +88,12 @@ private:
     template <typename T> T* find(const QString& name) const { return m_program->find<T>(name); }
     void setRotation(const QStringList& maps) const;
     void setQuakeDir(const QString& dir) const { find<QLineEdit>(QStringLiteral("Q3DirEdit"))->setText(dir); }
+    // Engines only where the test puts them: never the machine's own.
+    void useSystemEngine(const QString& path) const
+    {
+        m_program->windows->launch()->setPlanner(
+            LaunchPlanner(GameInstallFinder({path}, {m_root->filePath(QStringLiteral("no-bin"))})));
+    }
     void launch() const { m_program->main()->toolButton(QStringLiteral("ToolButton7"))->click(); }
     QString memo() const { return find<QPlainTextEdit>(QStringLiteral("SrvFileMemo"))->toPlainText(); }
 
@@ -98,6 +114,7 @@ void ServerLaunchTest::init()
     m_program = std::make_unique<StartedProgram>();
     QVERIFY(m_program->waitUntilLoaded());
     m_boxes->clear();
+    useSystemEngine(m_root->filePath(QStringLiteral("no-system-engine")));
     setRotation({QStringLiteral("q3dm1"), QStringLiteral("q3dm7")});
 }
 
@@ -228,19 +245,87 @@ void ServerLaunchTest::scriptIsWrittenForTheOwnerOnlyAndTheServerStarts()
 void ServerLaunchTest::scriptThatCannotBeCreatedStartsNothing()
 {
     const QString quakeDir = makeQuakeDir(m_root->path(), true);
+    // No baseq3 folder to write, and a file where the program's own server home belongs.
     QVERIFY(QDir(quakeDir + QStringLiteral("/baseq3")).removeRecursively());
+    const QString home = ScriptLocation::defaultHome();
+    QVERIFY(home.startsWith(m_settings->path()));
+    QVERIFY(QDir().mkpath(QFileInfo(home).absolutePath()));
+    QFile blocker(home);
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
     setQuakeDir(quakeDir);
 
     launch();
 
     QCOMPARE(m_boxes->texts().size(), 1);
     const QString text = m_boxes->texts().constFirst();
-    QVERIFY2(text.startsWith(QStringLiteral("Cannot create file \"") + quakeDir +
+    QVERIFY2(text.startsWith(QStringLiteral("Cannot create file \"") + home +
                              QStringLiteral("/baseq3/trv2data.cfg\"")),
              qPrintable(text));
     QVERIFY(memo().contains(QStringLiteral("\nvstr maps0\n")));
     QVERIFY(!m_tmux->hasSession(kSession));
     QVERIFY(!QFile::exists(quakeDir + QStringLiteral("/started.txt")));
+}
+
+// The distribution's layout: the engine outside the Quake directory, OpenArena's data only, and a
+// Quake directory the user may not write (here: one without a baseq3 folder).
+void ServerLaunchTest::systemEngineRunsAGameItCannotWrite()
+{
+    const QString engine = m_root->filePath(QStringLiteral("usr/lib/ioquake3/ioq3ded"));
+    QVERIFY(QDir().mkpath(QFileInfo(engine).absolutePath()));
+    QVERIFY(writeStandInEngine(engine));
+    useSystemEngine(engine);
+    const QString quakeDir = m_root->filePath(QStringLiteral("open arena; +set x"));
+    QVERIFY(QDir().mkpath(quakeDir + QStringLiteral("/baseoa")));
+    setQuakeDir(quakeDir);
+    const QString typedCommandLine = QStringLiteral("+set sv_fps 30");
+    find<QLineEdit>(QStringLiteral("AddCmdLine"))->setText(typedCommandLine);
+
+    launch();
+
+    QVERIFY2(m_boxes->texts().isEmpty(), qPrintable(m_boxes->texts().join(QLatin1Char('\n'))));
+    const QString home = m_settings->path() + QStringLiteral("/data/Trv/server");
+    const QString scriptPath = home + QStringLiteral("/baseq3/trv2data.cfg");
+    QVERIFY(readFile(scriptPath).contains("vstr maps0\r\n"));
+    QCOMPARE(fileMode(scriptPath), 0600u);
+    QCOMPARE(fileMode(home), 0700u);
+    QCOMPARE(fileMode(home + QStringLiteral("/baseq3")), 0700u);
+    QVERIFY(!QFileInfo::exists(quakeDir + QStringLiteral("/baseq3")));
+    QVERIFY(QDir(quakeDir + QStringLiteral("/baseoa")).isEmpty());
+    QCOMPARE(m_program->main()->statusText(), QStringLiteral("Server script written to ") + scriptPath);
+
+    // Each addition is an argument of its own, ahead of the command line's words.
+    QTRY_VERIFY(QFile::exists(quakeDir + QStringLiteral("/started.txt")));
+    const QStringList started =
+        QString::fromLocal8Bit(readFile(quakeDir + QStringLiteral("/started.txt"))).split(QLatin1Char('\n'));
+    const QStringList additions{
+        QStringLiteral("+set"), QStringLiteral("fs_basepath"),  quakeDir,
+        QStringLiteral("+set"), QStringLiteral("com_basegame"), QStringLiteral("baseoa"),
+        QStringLiteral("+set"), QStringLiteral("fs_homepath"),  home};
+    QCOMPARE(started.mid(1, 12), additions + QStringList({QStringLiteral("+set"), QStringLiteral("net_port"),
+                                                          QStringLiteral("27960")}));
+    QVERIFY(started.contains(QStringLiteral("sv_fps")));
+
+    // The Command Line window shows the additions; its own text and the stored one stay as they were.
+    TCmdLineForm* commandLine = m_program->windows->commandLine();
+    commandLine->show();
+    QVERIFY(commandLine->ui()->LaunchAdditionsEdit->isVisible());
+    QCOMPARE(commandLine->ui()->LaunchAdditionsEdit->text(),
+             QStringLiteral("+set fs_basepath \"%1\" +set com_basegame baseoa +set fs_homepath %2")
+                 .arg(quakeDir, home));
+    QCOMPARE(commandLine->commandLineText(), typedCommandLine);
+    QCOMPARE(SettingsStore().ReadValue(QStringLiteral("SrvCmdLine"), QStringLiteral("CmdLine"),
+                                       QStringLiteral("absent")),
+             QStringLiteral("absent"));
+    commandLine->hide();
+
+    // A Quake directory of its own needs nothing added.
+    const QString ownDir = makeQuakeDir(m_root->path(), true);
+    setQuakeDir(ownDir);
+    commandLine->show();
+    QVERIFY(!commandLine->ui()->LaunchAdditionsEdit->isVisible());
+    QVERIFY(!commandLine->ui()->LaunchAdditionsLabel->isVisible());
+    commandLine->hide();
 }
 
 void ServerLaunchTest::commandLineOverTheLimitStartsNothing()
@@ -284,6 +369,7 @@ void ServerLaunchTest::relativeQuakeDirectoryFollowsTheLastOneEntered()
     const bool loaded = m_program->waitUntilLoaded();
     QDir::setCurrent(startedIn);
     QVERIFY(loaded);
+    useSystemEngine(m_root->filePath(QStringLiteral("no-system-engine")));
     setRotation({QStringLiteral("q3dm1")});
     m_boxes->clear();
 

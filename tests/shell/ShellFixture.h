@@ -14,10 +14,12 @@
 // Starts the program's windows as main() does and records the splash window's progress.
 struct StartedProgram
 {
-    std::unique_ptr<ProgramWindows> windows = std::make_unique<ProgramWindows>();
+    std::unique_ptr<ProgramWindows> windows;
     QList<int> progress;
 
-    StartedProgram()
+    // Without a probe, a first start looks for a game in the machine's usual places.
+    explicit StartedProgram(std::unique_ptr<KnownGameProbe> probe = nullptr)
+        : windows(std::make_unique<ProgramWindows>(std::move(probe)))
     {
         QObject::connect(windows->opening()->ui()->ProgressBar1, &QProgressBar::valueChanged,
                          [this](int value) { progress << value; });

@@ -224,7 +224,8 @@ void MainWindowTest::propertiesOkAndCancel()
 {
     TempSettings settings;
     SettingsStore().WriteValue("ProgramSettings", "InstallDir", "/opt/tarvo");
-    StartedProgram program;
+    // No installed game to propose: the status line starts empty.
+    StartedProgram program(std::make_unique<KnownGameProbe>(QStringList{}));
     QVERIFY(program.waitUntilLoaded());
     TPropForm* properties = program.windows->properties();
     Ui::TPropForm* ui = properties->ui();

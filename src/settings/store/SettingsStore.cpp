@@ -185,6 +185,14 @@ QString SettingsStore::ReadValue(const QString& section, const QString& name,
     return value.text;
 }
 
+bool SettingsStore::HasValue(const QString& section, const QString& name) const
+{
+    const std::optional<IniDocument> document = readDocument(m_filePath);
+    if (!document)
+        throw StoreError::cannotRead(name);
+    return document->rawValue(section, name).has_value();
+}
+
 bool SettingsStore::holds(const QString& section, const QString& name, const QString& value) const
 {
     const std::optional<IniDocument> document = readDocument(m_filePath);

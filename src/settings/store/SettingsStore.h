@@ -22,6 +22,8 @@ public:
     const QString& filePath() const { return m_filePath; }
 
     QString ReadValue(const QString& section, const QString& name, const QString& defaultValue) const;
+    // True when the value is stored at all, whatever it holds.
+    bool HasValue(const QString& section, const QString& name) const;
     void WriteValue(const QString& section, const QString& name, const QString& value);
     qint32 ReadInt(const QString& section, const QString& name, qint32 defaultValue) const;
     void WriteInt(const QString& section, const QString& name, qint32 value);
