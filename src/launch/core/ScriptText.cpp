@@ -82,6 +82,21 @@ QString ScriptArgument(const QString& text)
     return bare ? text : QLatin1Char('"') + text + QLatin1Char('"');
 }
 
+QString RconPasswordProblem(const QString& password)
+{
+    const QString unwritable = UnwritableReason(password);
+    if (!unwritable.isEmpty())
+        return unwritable;
+    for (const QChar c : password) {
+        if (!isBareWordCharacter(c))
+            return QStringLiteral("holds a blank or a character outside plain ASCII, which a remote console "
+                                  "request cannot carry");
+    }
+    if (startsComment(password))
+        return QStringLiteral("holds \"//\" or \"/*\", which a remote console request cannot carry");
+    return {};
+}
+
 bool IsPlainName(const QString& name)
 {
     if (name.isEmpty())
@@ -155,8 +170,13 @@ QList<SettingProblem> ScriptProblems(const ServerLaunchSettings& s)
     }
     if (!s.serverPassword.isEmpty())
         checkText(problems, QStringLiteral("Password"), s.serverPassword, true);
-    if (s.allowRcon)
-        checkText(problems, QStringLiteral("RCON Password"), s.rconPassword, true);
+    if (s.allowRcon) {
+        const QString reason = RconPasswordProblem(s.rconPassword);
+        if (!reason.isEmpty())
+            problems << SettingProblem{QStringLiteral("RCON Password"), s.rconPassword, reason, true};
+        else
+            checkText(problems, QStringLiteral("RCON Password"), s.rconPassword, true);
+    }
     return problems;
 }
 

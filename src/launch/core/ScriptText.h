@@ -20,6 +20,11 @@ QString UnwritableReason(const QString& text);
 // blank, a ";", "//", "/*" or a character outside printable ASCII. Expects a writable text.
 QString ScriptArgument(const QString& text);
 
+// Why a text cannot be the rcon password; empty when it can. A remote console request carries the
+// password as one bare word, so besides what the script cannot hold, blanks, "//", "/*" and
+// characters outside printable ASCII are refused.
+QString RconPasswordProblem(const QString& password);
+
 // Letters, digits and "_ - . +" only: names taken from files and folders.
 bool IsPlainName(const QString& name);
 

@@ -13,8 +13,8 @@ RemoteAccessPage::RemoteAccessPage(QWidget* parent)
     : QWidget(parent), m_ui(std::make_unique<Ui::RemoteAccessPage>())
 {
     m_ui->setupUi(this);
-    // The password goes into the server script as it stands.
-    refuseTyping(m_ui->RCONEdit, QStringLiteral("RCON Password"), UnwritableReason);
+    // The password goes into the server script and into every remote console request.
+    refuseTyping(m_ui->RCONEdit, QStringLiteral("RCON Password"), RconPasswordProblem);
     connect(m_ui->AllowRCON_CB, &QCheckBox::toggled, this, &RemoteAccessPage::AllowRCON_CBClick);
     connect(m_ui->RCONEdit, &QLineEdit::textChanged, this, &RemoteAccessPage::RCONEditChange);
 }

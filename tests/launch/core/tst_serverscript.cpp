@@ -338,6 +338,9 @@ void ServerScriptTest::hostileTextsComeOutWholeOrAreRefused_data()
             bool refused = unwritable;
             if (field == QLatin1String("Map Rotation"))
                 refused = true;
+            // A remote console request carries the password as one bare word.
+            else if (field == QLatin1String("RCON Password"))
+                refused = unwritable || value != QLatin1String("a;quit");
             else if (field == QLatin1String("ban"))
                 refused = unwritable || value != QLatin1String("a//b");
             QTest::addRow("%s %s", qPrintable(field), qPrintable(VisibleText(value)))

@@ -79,6 +79,16 @@ void tst_TypedTexts::refusedWhereTyped_data()
             << f.field << f.section << f.key << f.setting << QString() << QString(QChar(0x1b))
             << "control character";
     }
+    QTest::newRow("rcon password blank typed") << "RCONEdit"
+                                               << "ServerSettings"
+                                               << "RConPW"
+                                               << "RCON Password"
+                                               << " " << QString() << "blank";
+    QTest::newRow("rcon password comment pasted") << "RCONEdit"
+                                                  << "ServerSettings"
+                                                  << "RConPW"
+                                                  << "RCON Password" << QString() << "//x"
+                                                  << "//";
     QTest::newRow("game directory blank typed") << "GameDirCombo"
                                                 << ""
                                                 << ""
