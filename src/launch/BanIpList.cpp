@@ -1,5 +1,6 @@
 #include "launch/BanIpList.h"
 
+#include "launch/core/ScriptText.h"
 #include "settings/store/ListCodec.h"
 #include "settings/store/SettingsStore.h"
 #include "widgets/Controls.h"
@@ -11,12 +12,13 @@
 #include <QPushButton>
 
 namespace {
-template <typename T> T* child(QWidget* page, const char* name)
+// Why an entry would break the quotes of the script's g_banIPs line; empty when it cannot.
+QString banEntryProblem(const QString& entry)
 {
-    T* found = page->findChild<T*>(QLatin1String(name));
-    if (!found)
-        throw std::logic_error(std::string("missing control ") + name);
-    return found;
+    const QString reason = UnwritableReason(entry);
+    if (!reason.isEmpty() || !entry.contains(QLatin1Char(';')))
+        return reason;
+    return QStringLiteral("holds a semicolon");
 }
 } // namespace
 
@@ -58,6 +60,15 @@ void BanIpList::store()
 
 void BanIpList::AddBanClick()
 {
+    const QString problem = banEntryProblem(m_field->text());
+    if (!problem.isEmpty()) {
+        MessageBoxes::showMessage(m_page,
+                                  QStringLiteral("\"%1\" cannot be banned: it %2, which would break "
+                                                 "the server script's g_banIPs line. Nothing was added.")
+                                      .arg(VisibleText(m_field->text()), problem));
+        m_field->setFocus();
+        return;
+    }
     append(m_field->text());
     m_field->clear();
     m_field->setFocus();

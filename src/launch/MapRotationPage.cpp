@@ -2,6 +2,7 @@
 #include "ui_MapRotationPage.h"
 
 #include "launch/core/MapListExport.h"
+#include "launch/core/ScriptText.h"
 #include "launch/core/TextFileEncoding.h"
 #include "platform/GameImage.h"
 #include "platform/Pk3Archive.h"
@@ -17,6 +18,8 @@
 #include <QSaveFile>
 #include <QSet>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace {
 
@@ -201,6 +204,14 @@ void MapRotationPage::Button5Click()
     const QString map = m_ui->CustMapAddEdit->text();
     if (map.isEmpty())
         return;
+    const QString problem = UnwritableReason(map);
+    if (!problem.isEmpty()) {
+        MessageBoxes::showMessage(this,
+                                  QStringLiteral("The map name \"%1\" %2, which the server script cannot "
+                                                 "hold. Nothing was added.")
+                                      .arg(VisibleText(map), problem));
+        return;
+    }
     m_ui->RotateMapListBox->addItem(map);
     // Saved like every other edit, so an entry added just before closing is not lost.
     saveRotation();
@@ -214,8 +225,19 @@ void MapRotationPage::SpeedButton5Click()
 void MapRotationPage::AddMapDialogAccepted()
 {
     const QStringList chosen = m_addMapDialog->selectedFiles();
-    if (!chosen.isEmpty())
-        m_ui->CustMapAddEdit->setText(chosen.first());
+    if (chosen.isEmpty())
+        return;
+    // The full path goes into the rotation and so into the script: only plain names are taken.
+    const QString path = chosen.first();
+    const QStringList names = path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    if (names.isEmpty() || !std::all_of(names.begin(), names.end(), IsPlainName)) {
+        MessageBoxes::showMessage(this,
+                                  QStringLiteral("The map file \"%1\" cannot be added: the names in its "
+                                                 "path may hold only letters, digits and _ - . +")
+                                      .arg(VisibleText(path)));
+        return;
+    }
+    m_ui->CustMapAddEdit->setText(path);
 }
 
 void MapRotationPage::Button6Click()
@@ -347,6 +369,16 @@ void MapRotationPage::SaveMapList1Accepted()
     if (chosen.isEmpty())
         return;
     const MapListFileType type = MapListFileTypeAt(exportFileType());
+    const QList<SettingProblem> problems = MapListExportProblems(type, rotation());
+    if (!problems.isEmpty()) {
+        QStringList sentences;
+        for (const SettingProblem& problem : problems)
+            sentences << DescribeProblem(problem);
+        MessageBoxes::showError(this,
+                                sentences.join(QLatin1Char('\n')) +
+                                    QStringLiteral("\nNothing was saved to \"%1\".").arg(chosen.first()));
+        return;
+    }
     const QStringList lines = MapListExportLines(type, rotation());
     if (type != MapListFileType::MapList && m_scriptBuffer)
         m_scriptBuffer->setPlainText(lines.join(QLatin1Char('\n')));

@@ -1,9 +1,11 @@
 #include "launch/ServerLaunch.h"
 
+#include "launch/core/ScriptText.h"
 #include "launch/core/ServerCommandLine.h"
 #include "launch/core/ServerScript.h"
 #include "launch/core/TextFileEncoding.h"
 #include "platform/DirectoryAccess.h"
+#include "platform/PrivateFile.h"
 #include "platform/TmuxServerStarter.h"
 #include "shell/TForm1.h"
 #include "widgets/Controls.h"
@@ -17,7 +19,6 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QRadioButton>
-#include <QSaveFile>
 #include <QSignalBlocker>
 
 namespace {
@@ -47,6 +48,26 @@ int spinValue(const QObject* root, const QString& name)
 QString lineText(const QObject* root, const QString& name)
 {
     return control<QLineEdit>(root, name)->text();
+}
+
+// What the status line says about ban entries the server will not get; empty when it gets all.
+QString banNotice(const BanLine& line)
+{
+    QStringList parts;
+    if (!line.leftOut.isEmpty()) {
+        QStringList quoted;
+        for (const QString& entry : line.leftOut)
+            quoted << QLatin1Char('"') + VisibleText(entry) + QLatin1Char('"');
+        parts << QStringLiteral("Left out of g_banIPs (a quote, semicolon, blank or control character "
+                                "would break the line): %1.")
+                     .arg(quoted.join(QStringLiteral(", ")));
+    }
+    if (line.unseen > 0)
+        parts << QStringLiteral("The server reads only %1 characters of g_banIPs: %2 banned addresses "
+                                "will not be seen by it.")
+                     .arg(kMaxScriptValueLength)
+                     .arg(line.unseen);
+    return parts.join(QLatin1Char(' '));
 }
 
 } // namespace
@@ -124,19 +145,33 @@ void ServerLaunch::ToolButton7Click()
             return;
         }
 
+        ServerLaunchSettings settings = launchSettingsFrom(m_mainWindow, m_properties, m_commandLine);
+        // Before anything is written or started: the engine must read every value as shown.
+        const QList<SettingProblem> problems = ScriptProblems(settings);
+        if (!problems.isEmpty()) {
+            QStringList sentences;
+            for (const SettingProblem& problem : problems)
+                sentences << DescribeProblem(problem);
+            MessageBoxes::showError(m_mainWindow,
+                                    sentences.join(QLatin1Char('\n')) +
+                                        QStringLiteral("\nChange it and launch again; nothing was started."));
+            return;
+        }
+
         const QString quakeDir = enterQuakeDirectory(lineText(m_properties, QStringLiteral("Q3DirEdit")));
         if (quakeDir.isEmpty())
             return;
 
-        ServerLaunchSettings settings = launchSettingsFrom(m_mainWindow, m_properties, m_commandLine);
         const QStringList script = BuildServerScript(settings);
         control<QPlainTextEdit>(m_mainWindow, QStringLiteral("SrvFileMemo"))
             ->setPlainText(script.join(QLatin1Char('\n')));
         const LaunchPlan plan = m_planner.plan(quakeDir, settings.gameDir);
         if (!writeScript(plan.script, script))
             return;
+        const QString notice = banNotice(BuildBanLine(settings));
         m_mainWindow->setStatusText(
-            QStringLiteral("Server script written to %1").arg(plan.script.scriptPath));
+            notice.isEmpty() ? QStringLiteral("Server script written to %1").arg(plan.script.scriptPath)
+                             : notice);
 
         settings.serverTypeIndex = normaliseServerType();
         const QString commandLine = BuildServerCommandLine(settings);
@@ -198,18 +233,13 @@ bool ServerLaunch::writeScript(const ScriptPlace& place, const QStringList& line
                                 QStringLiteral("Cannot create file \"%1\". %2").arg(path, error));
         return false;
     }
-    // The script holds passwords: only the owner may read it, from before the first byte is written.
-    const QByteArray bytes = EncodeTextFile(lines);
-    QSaveFile file(path);
-    const bool written = file.open(QIODevice::WriteOnly) &&
-                         file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) &&
-                         file.write(bytes) == bytes.size() && file.commit();
-    if (!written) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
+    // The script holds passwords: only the owner may read it, and a link planted in its place is
+    // replaced, never followed.
+    QString reason;
+    const bool written = PrivateFile::replace(path, EncodeTextFile(lines), &reason);
+    if (!written)
         MessageBoxes::showError(m_mainWindow,
                                 QStringLiteral("Cannot create file \"%1\". %2").arg(path, reason));
-    }
     return written;
 }
 

@@ -182,6 +182,12 @@ private slots:
     void previewFallsBackToTheGameData_data();
     void previewFallsBackToTheGameData();
     void gameDataReadAgainWhenTheDirectoriesChange();
+    void customMapRefusesWhatTheScriptCannotHold_data();
+    void customMapRefusesWhatTheScriptCannotHold();
+    void browseRefusesPathsThatAreNotPlainNames_data();
+    void browseRefusesPathsThatAreNotPlainNames();
+    void exportRefusesNamesItsFileCannotHold_data();
+    void exportRefusesNamesItsFileCannotHold();
 };
 
 void tst_MapRotationPage::controls()
@@ -279,9 +285,10 @@ void tst_MapRotationPage::editingTheRotation_data()
     QTest::newRow("custom map by button, saved at once")
         << QStringList{"x"} << "" << QList<int>{} << "my map"
         << "Button5" << 1 << QStringList{"x", "my map"} << true;
+    // A quote is refused (the script could not hold it); a comma is stored between quotes.
     QTest::newRow("custom map by Enter, twice the same")
-        << QStringList{"x"} << "" << QList<int>{} << "a,\"b\""
-        << "Enter" << 2 << QStringList{"x", "a,\"b\"", "a,\"b\""} << true;
+        << QStringList{"x"} << "" << QList<int>{} << "a,b"
+        << "Enter" << 2 << QStringList{"x", "a,b", "a,b"} << true;
     QTest::newRow("empty custom map by button adds nothing") << QStringList{"x"} << "" << QList<int>{} << ""
                                                              << "Button5" << 1 << QStringList{"x"} << false;
     QTest::newRow("empty custom map by Enter adds nothing") << QStringList{"x"} << "" << QList<int>{} << ""
@@ -746,6 +753,112 @@ void tst_MapRotationPage::gameDataReadAgainWhenTheDirectoriesChange()
     program.find<QLineEdit>("Q3DirEdit")->setText(root.filePath("none"));
     QTRY_COMPARE_WITH_TIMEOUT(list->count(), 32, 5000);
     QVERIFY(program.boxes.texts().isEmpty());
+}
+
+void tst_MapRotationPage::customMapRefusesWhatTheScriptCannotHold_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("quote") << "q3dm17\"; echo INJ; \""
+                           << "double quote";
+    QTest::newRow("line break") << "q3dm17\nquit"
+                                << "line break";
+    QTest::newRow("control character") << "q3dm17\x01"
+                                       << "control character";
+}
+
+void tst_MapRotationPage::customMapRefusesWhatTheScriptCannotHold()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, reason);
+    Page p;
+    MessageBoxWatcher boxes;
+    p.setRotation({"q3dm1"});
+    p.ui->CustMapAddEdit->setFocus();
+    p.ui->CustMapAddEdit->setText(name);
+    QTest::keyClick(p.ui->CustMapAddEdit, Qt::Key_Return);
+
+    QCOMPARE(boxes.texts().size(), 1);
+    QVERIFY2(boxes.texts().first().contains(reason), qPrintable(boxes.texts().first()));
+    QCOMPARE(p.rotation(), QStringList{"q3dm1"});
+    QCOMPARE(storedRotation(), kAbsent);
+    QCOMPARE(p.ui->CustMapAddEdit->text(), name);
+}
+
+void tst_MapRotationPage::browseRefusesPathsThatAreNotPlainNames_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("file");
+    // (The dialog itself cannot return a name holding a double quote.)
+    QTest::newRow("ampersand and dollar in the file name") << "maps"
+                                                           << "a&b$c.bsp";
+    QTest::newRow("semicolon in the file name") << "maps"
+                                                << "a;quit.bsp";
+    QTest::newRow("blank in a folder name") << "my maps"
+                                            << "arena.bsp";
+    QTest::newRow("name outside ASCII") << "maps"
+                                        << "ar\u00e8na.bsp";
+}
+
+void tst_MapRotationPage::browseRefusesPathsThatAreNotPlainNames()
+{
+    QFETCH(QString, folder);
+    QFETCH(QString, file);
+    Page p;
+    MessageBoxWatcher boxes;
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkpath(folder));
+    const QString map = dir.filePath(folder + QLatin1Char('/') + file);
+    QFile created(map);
+    QVERIFY(created.open(QIODevice::WriteOnly));
+    created.close();
+    p.ui->CustMapAddEdit->setText("typed");
+
+    p.ui->SpeedButton5->show();
+    QTest::mouseClick(p.ui->SpeedButton5, Qt::LeftButton);
+    QFileDialog* dialog = p.page->addMapDialog();
+    dialog->setDirectory(dir.filePath(folder));
+    dialog->selectFile(map);
+    QMetaObject::invokeMethod(dialog, "accept");
+
+    QVERIFY(boxes.waitForBoxes(1));
+    QVERIFY2(boxes.texts().first().contains(file) && boxes.texts().first().contains("_ - . +"),
+             qPrintable(boxes.texts().first()));
+    QCOMPARE(p.ui->CustMapAddEdit->text(), QString("typed"));
+    QCOMPARE(p.rotation(), QStringList());
+}
+
+void tst_MapRotationPage::exportRefusesNamesItsFileCannotHold_data()
+{
+    QTest::addColumn<int>("position");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("config: blank") << 1 << "my map";
+    QTest::newRow("config: semicolon") << 3 << "q3dm1;quit";
+    QTest::newRow("config: quote") << 1 << "q3dm1\"; echo INJ; \"";
+    QTest::newRow("map list: line break") << 2 << "q3dm1\nq3dm2";
+}
+
+void tst_MapRotationPage::exportRefusesNamesItsFileCannotHold()
+{
+    QFETCH(int, position);
+    QFETCH(QString, name);
+    Page p;
+    MessageBoxWatcher boxes;
+    p.setRotation({"q3dm1", name});
+    QTemporaryDir out;
+
+    QTest::mouseClick(p.ui->MapListButton, Qt::LeftButton);
+    QFileDialog* dialog = p.page->exportDialog();
+    chooseFileType(dialog, position);
+    dialog->setDirectory(out.path());
+    dialog->selectFile(out.filePath("rotation"));
+    QMetaObject::invokeMethod(dialog, "accept");
+
+    QVERIFY(boxes.waitForBoxes(1));
+    const QString box = boxes.texts().first();
+    QVERIFY2(box.contains("Map Rotation") && box.contains(name.left(5)) && box.contains("Nothing was saved"),
+             qPrintable(box));
+    QCOMPARE(QDir(out.path()).entryList(QDir::Files), QStringList());
 }
 
 QTEST_MAIN(tst_MapRotationPage)

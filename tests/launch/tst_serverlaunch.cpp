@@ -4,6 +4,7 @@
 #include "TmuxTestServer.h"
 
 #include "launch/ServerLaunch.h"
+#include "launch/core/ScriptText.h"
 #include "platform/ScriptLocation.h"
 #include "settings/store/SettingsStore.h"
 #include "shell/TCmdLineForm.h"
@@ -14,6 +15,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -83,6 +85,11 @@ private slots:
     void commandLineOverTheLimitStartsNothing();
     void missingServerProgramIsReported();
     void relativeQuakeDirectoryFollowsTheLastOneEntered();
+    void unwritableValueStartsNothing_data();
+    void unwritableValueStartsNothing();
+    void plantedLinkIsReplacedNotFollowed_data();
+    void plantedLinkIsReplacedNotFollowed();
+    void banNoticeNamesWhatTheServerWillNotSee();
 
 private:
     template <typename T> T* find(const QString& name) const { return m_program->find<T>(name); }
@@ -381,6 +388,148 @@ void ServerLaunchTest::relativeQuakeDirectoryFollowsTheLastOneEntered()
     QCOMPARE(m_boxes->texts(), (QStringList{kNotStarted, kNotStarted}));
     QVERIFY(QFile::exists(quakeDir + QStringLiteral("/baseq3/trv2data.cfg")));
     QVERIFY(QFile::exists(quakeDir + QStringLiteral("/inner/baseq3/trv2data.cfg")));
+}
+
+void ServerLaunchTest::unwritableValueStartsNothing_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("setting");
+    QTest::newRow("server name with a line break") << "ServerNameEdit"
+                                                   << "a\nquit"
+                                                   << "Server Name";
+    QTest::newRow("message with a quote") << "MotdEdit"
+                                          << "a\";quit;\""
+                                          << "Msg of The Day";
+    QTest::newRow("password with a quote") << "SrvPWEdit"
+                                           << "pw\"x"
+                                           << "Password";
+    QTest::newRow("rcon password with a line break") << "RCONEdit"
+                                                     << "ab\necho INJ"
+                                                     << "RCON Password";
+    QTest::newRow("rotation entry with a quote") << "RotateMapListBox"
+                                                 << "q3dm17\"; echo INJ; \""
+                                                 << "Map Rotation";
+    QTest::newRow("rotation entry with a blank") << "RotateMapListBox"
+                                                 << "my map"
+                                                 << "Map Rotation";
+    QTest::newRow("game directory with a quote") << "GameDirCombo"
+                                                 << "my\"mod"
+                                                 << "Game Directory";
+    QTest::newRow("game directory with a blank") << "GameDirCombo"
+                                                 << "my mod"
+                                                 << "Game Directory";
+    QTest::newRow("game directory with a plus") << "GameDirCombo"
+                                                << "mod+exec"
+                                                << "Game Directory";
+}
+
+void ServerLaunchTest::unwritableValueStartsNothing()
+{
+    QFETCH(QString, control);
+    QFETCH(QString, value);
+    QFETCH(QString, setting);
+    const QString quakeDir = makeQuakeDir(m_root->path(), true);
+    setQuakeDir(quakeDir);
+    find<QCheckBox>(QStringLiteral("AllowRCON_CB"))->setChecked(true);
+    // As the loader puts a stored value there.
+    if (control == QLatin1String("RotateMapListBox"))
+        setRotation({QStringLiteral("q3dm1"), value});
+    else if (control == QLatin1String("GameDirCombo"))
+        find<QComboBox>(control)->setEditText(value);
+    else
+        find<QLineEdit>(control)->setText(value);
+
+    launch();
+
+    QCOMPARE(m_boxes->texts().size(), 1);
+    const QString text = m_boxes->texts().constFirst();
+    QVERIFY2(text.contains(QLatin1Char('"') + setting + QLatin1Char('"')) &&
+                 text.contains(QStringLiteral("nothing was started")),
+             qPrintable(text));
+    // A password is named, never shown.
+    QCOMPARE(text.contains(VisibleText(value)), !setting.contains(QLatin1String("Password")));
+    QVERIFY(QDir(quakeDir + QStringLiteral("/baseq3")).isEmpty());
+    QVERIFY(memo().isEmpty());
+    QVERIFY(!m_tmux->hasSession(kSession));
+    QVERIFY(!QFile::exists(quakeDir + QStringLiteral("/started.txt")));
+}
+
+void ServerLaunchTest::plantedLinkIsReplacedNotFollowed_data()
+{
+    QTest::addColumn<bool>("targetExists");
+    QTest::newRow("link to another file") << true;
+    QTest::newRow("link to nothing yet") << false;
+}
+
+void ServerLaunchTest::plantedLinkIsReplacedNotFollowed()
+{
+    QFETCH(bool, targetExists);
+    const QString quakeDir = makeQuakeDir(m_root->path(), true);
+    const QString scriptPath = quakeDir + QStringLiteral("/baseq3/trv2data.cfg");
+    const QString outside = m_root->filePath(QStringLiteral("outside.txt"));
+    if (targetExists) {
+        QFile file(outside);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("someone else's file\n");
+        file.close();
+        QVERIFY(
+            file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
+    }
+    QVERIFY(QFile::link(outside, scriptPath));
+    setQuakeDir(quakeDir);
+
+    launch();
+
+    QVERIFY2(m_boxes->texts().isEmpty(), qPrintable(m_boxes->texts().join(QLatin1Char('\n'))));
+    if (targetExists) {
+        QCOMPARE(readFile(outside), QByteArray("someone else's file\n"));
+        QCOMPARE(fileMode(outside), 0644u);
+    } else {
+        QVERIFY(!QFile::exists(outside));
+    }
+    const QFileInfo script(scriptPath);
+    QVERIFY(!script.isSymLink());
+    QVERIFY(script.isFile());
+    QCOMPARE(fileMode(scriptPath), 0600u);
+    QVERIFY(readFile(scriptPath).contains("\r\nvstr maps0\r\n"));
+    // Nothing but the script is left in the folder.
+    QCOMPARE(QDir(quakeDir + QStringLiteral("/baseq3"))
+                 .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{"trv2data.cfg"});
+    QVERIFY(m_tmux->hasSession(kSession));
+}
+
+void ServerLaunchTest::banNoticeNamesWhatTheServerWillNotSee()
+{
+    const QString quakeDir = makeQuakeDir(m_root->path(), true);
+    setQuakeDir(quakeDir);
+    QStringList bans{QStringLiteral("1.2.3.4\";rconpassword\"pwn"), QStringLiteral("5.6.7.8;quit")};
+    // 10.0.0.100 to 10.0.0.139: 23 of these fit in what the game reads.
+    for (int i = 100; i < 140; ++i)
+        bans << QStringLiteral("10.0.0.%1").arg(i);
+    bans << QStringLiteral("10.0.0.100");
+    auto* list = find<QListWidget>(QStringLiteral("BanListBox"));
+    list->clear();
+    list->addItems(bans);
+    find<QCheckBox>(QStringLiteral("ebCB"))->setChecked(true);
+
+    launch();
+
+    QVERIFY2(m_boxes->texts().isEmpty(), qPrintable(m_boxes->texts().join(QLatin1Char('\n'))));
+    const QString status = m_program->main()->statusText();
+    QVERIFY2(status.contains(QStringLiteral("\"1.2.3.4\";rconpassword\"pwn\"")) &&
+                 status.contains(QStringLiteral("\"5.6.7.8;quit\"")) &&
+                 status.contains(QStringLiteral("17 banned addresses")),
+             qPrintable(status));
+    const QByteArray script = readFile(quakeDir + QStringLiteral("/baseq3/trv2data.cfg"));
+    const qsizetype at = script.indexOf("\r\ng_banIPs \"");
+    QVERIFY(at > 0);
+    const QByteArray line = script.mid(at + 2, script.indexOf("\r\n", at + 2) - at - 2);
+    QCOMPARE(line.count('"'), 2);
+    QVERIFY(line.startsWith("g_banIPs \"10.0.0.100 10.0.0.101 ") && line.endsWith(" 10.0.0.122 \""));
+    // The list itself keeps every entry.
+    QCOMPARE(list->count(), bans.size());
 }
 
 QTEST_MAIN(ServerLaunchTest)

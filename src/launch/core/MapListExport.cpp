@@ -34,3 +34,15 @@ QStringList MapListExportLines(MapListFileType type, const QStringList& maps)
 {
     return type == MapListFileType::MapList ? maps : MapConfigLines(maps);
 }
+
+QList<SettingProblem> MapListExportProblems(MapListFileType type, const QStringList& maps)
+{
+    QList<SettingProblem> problems;
+    for (const QString& map : maps) {
+        const QString reason =
+            type == MapListFileType::MapList ? UnwritableReason(map) : BareWordProblem(map);
+        if (!reason.isEmpty())
+            problems << SettingProblem{QStringLiteral("Map Rotation"), map, reason};
+    }
+    return problems;
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "launch/core/ScriptText.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -26,3 +28,7 @@ QStringList MapConfigLines(const QStringList& maps);
 
 // The lines of the file of the given type.
 QStringList MapListExportLines(MapListFileType type, const QStringList& maps);
+
+// The rotation entries that the file of the given type cannot hold as they stand: a config runs
+// each name as a bare word, a map list gives each name one line.
+QList<SettingProblem> MapListExportProblems(MapListFileType type, const QStringList& maps);

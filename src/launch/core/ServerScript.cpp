@@ -1,5 +1,11 @@
 #include "launch/core/ServerScript.h"
 
+#include "launch/core/ScriptText.h"
+
+#include <QSet>
+
+#include <algorithm>
+
 namespace {
 
 QString flagLine(const QString& name, bool set)
@@ -17,18 +23,41 @@ QString quotedLine(const QString& name, const QString& text)
     return name + QStringLiteral(" \"") + text + QLatin1Char('"');
 }
 
-// The game splits g_banIPs at blanks and only takes an address that a blank ends.
-QString banLine(const ServerLaunchSettings& settings)
+// A value with nothing special stays bare, as it always was.
+QString argumentLine(const QString& name, const QString& value)
 {
-    QString addresses;
-    if (settings.banListEnabled) {
-        for (const QString& address : settings.banList)
-            addresses += address + QLatin1Char(' ');
-    }
-    return quotedLine(QStringLiteral("g_banIPs"), addresses);
+    return name + QLatin1Char(' ') + ScriptArgument(value);
 }
 
 } // namespace
+
+BanLine BuildBanLine(const ServerLaunchSettings& settings)
+{
+    BanLine line;
+    if (!settings.banListEnabled)
+        return line;
+    QSet<QString> seen;
+    for (const QString& entry : settings.banList) {
+        if (entry.isEmpty() || seen.contains(entry))
+            continue;
+        seen.insert(entry);
+        // The game splits g_banIPs at blanks, so a blank would make two addresses of one entry.
+        if (!UnwritableReason(entry).isEmpty() || entry.contains(QLatin1Char(';')) ||
+            std::any_of(entry.begin(), entry.end(), [](QChar c) { return c.isSpace(); })) {
+            line.leftOut << entry;
+            continue;
+        }
+        // Each address is taken only with the blank that ends it; the game stops the server when
+        // g_banIPs is longer than it reads.
+        if (line.unseen > 0 || line.value.size() + entry.size() + 1 > kMaxScriptValueLength) {
+            ++line.unseen;
+            continue;
+        }
+        line.written << entry;
+        line.value += entry + QLatin1Char(' ');
+    }
+    return line;
+}
 
 QStringList MapCycleLines(const QStringList& maps)
 {
@@ -57,14 +86,15 @@ QStringList BuildServerScript(const ServerLaunchSettings& s)
     if (s.pure)
         lines << QStringLiteral("sv_pure 1");
     if (s.allowRcon)
-        lines << QStringLiteral("rconpassword ") + s.rconPassword;
+        lines << (s.rconPassword.isEmpty() ? QStringLiteral("rconpassword ")
+                                           : argumentLine(QStringLiteral("rconpassword"), s.rconPassword));
     lines << flagLine(QStringLiteral("sv_cheats"), s.cheats) << QStringLiteral("//Map Cycle (If Present)");
     if (s.startMapText == QLatin1String("<none>"))
         lines << MapCycleLines(s.rotation);
     lines << QStringLiteral("vstr maps0") << quotedLine(QStringLiteral("sv_hostname"), s.serverName)
           << quotedLine(QStringLiteral("g_motd"), s.motd);
     if (!s.serverPassword.isEmpty())
-        lines << QStringLiteral("g_password ") + s.serverPassword;
+        lines << argumentLine(QStringLiteral("g_password"), s.serverPassword);
     lines << numberLine(QStringLiteral("rate"), s.maxRate)
           << numberLine(QStringLiteral("g_quadfactor"), s.quadFactor)
           << numberLine(QStringLiteral("g_forcerespawn"), s.forceRespawn)
@@ -77,7 +107,8 @@ QStringList BuildServerScript(const ServerLaunchSettings& s)
           << flagLine(QStringLiteral("g_teamAutoJoin"), s.teamAutoJoin)
           << flagLine(QStringLiteral("g_teamForceBalance"), s.teamForceBalance)
           << flagLine(QStringLiteral("g_allowVote"), s.allowVote)
-          << flagLine(QStringLiteral("g_syncronousClients"), s.synchronousClients) << banLine(s)
+          << flagLine(QStringLiteral("g_syncronousClients"), s.synchronousClients)
+          << quotedLine(QStringLiteral("g_banIPs"), BuildBanLine(s).value)
           << QStringLiteral("//Bot Information") << flagLine(QStringLiteral("bot_nochat"), s.botChat);
     for (const BotChoice& bot : s.bots) {
         if (bot.ticked)

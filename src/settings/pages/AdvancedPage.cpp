@@ -1,7 +1,9 @@
 #include "settings/pages/AdvancedPage.h"
 #include "ui_AdvancedPage.h"
 
+#include "launch/core/ScriptText.h"
 #include "widgets/StoreWrite.h"
+#include "widgets/TypingRefusal.h"
 
 namespace {
 const QString AdvancedSettings = QStringLiteral("AdvancedSettings");
@@ -10,6 +12,8 @@ const QString AdvancedSettings = QStringLiteral("AdvancedSettings");
 AdvancedPage::AdvancedPage(QWidget* parent) : QWidget(parent), m_ui(std::make_unique<Ui::AdvancedPage>())
 {
     m_ui->setupUi(this);
+    // The password goes into the server script as it stands.
+    refuseTyping(m_ui->SrvPWEdit, QStringLiteral("Password"), UnwritableReason);
 
     connect(m_ui->SrvPWEdit, &QLineEdit::textChanged, this, &AdvancedPage::SrvPWEditChange);
     connect(m_ui->SpinMaxRate, &SpinField::changed, this, &AdvancedPage::SpinMaxRateChange);

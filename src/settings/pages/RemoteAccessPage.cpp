@@ -1,7 +1,9 @@
 #include "settings/pages/RemoteAccessPage.h"
 #include "ui_RemoteAccessPage.h"
 
+#include "launch/core/ScriptText.h"
 #include "widgets/StoreWrite.h"
+#include "widgets/TypingRefusal.h"
 
 namespace {
 const QString ServerSettings = QStringLiteral("ServerSettings");
@@ -11,6 +13,8 @@ RemoteAccessPage::RemoteAccessPage(QWidget* parent)
     : QWidget(parent), m_ui(std::make_unique<Ui::RemoteAccessPage>())
 {
     m_ui->setupUi(this);
+    // The password goes into the server script and into every remote console request.
+    refuseTyping(m_ui->RCONEdit, QStringLiteral("RCON Password"), RconPasswordProblem);
     connect(m_ui->AllowRCON_CB, &QCheckBox::toggled, this, &RemoteAccessPage::AllowRCON_CBClick);
     connect(m_ui->RCONEdit, &QLineEdit::textChanged, this, &RemoteAccessPage::RCONEditChange);
 }

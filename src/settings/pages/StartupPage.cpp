@@ -1,9 +1,11 @@
 #include "settings/pages/StartupPage.h"
 #include "ui_StartupPage.h"
 
+#include "launch/core/ScriptText.h"
 #include "settings/store/BotFlags.h"
 #include "widgets/EditableCombo.h"
 #include "widgets/StoreWrite.h"
+#include "widgets/TypingRefusal.h"
 
 #include <QListWidgetItem>
 
@@ -27,6 +29,11 @@ StartupPage::StartupPage(QWidget* parent) : QWidget(parent), m_ui(std::make_uniq
 
     for (QComboBox* box : {m_ui->GameTypeBox, m_ui->ServerTypeBox, m_ui->GameDirCombo})
         clearIndexWhenTyped(box);
+
+    // These texts go into the server script or its command line as they stand.
+    refuseTyping(m_ui->ServerNameEdit, QStringLiteral("Server Name"), UnwritableReason);
+    refuseTyping(m_ui->MotdEdit, QStringLiteral("Msg of The Day"), UnwritableReason);
+    refuseTyping(m_ui->GameDirCombo->lineEdit(), QStringLiteral("Game Directory"), GameDirProblem);
 
     connect(m_ui->ServerNameEdit, &QLineEdit::textChanged, this, &StartupPage::ServerNameEditChange);
     connect(m_ui->MotdEdit, &QLineEdit::textChanged, this, &StartupPage::MotdEditChange);

@@ -1,3 +1,5 @@
+#include "EngineCommands.h"
+#include "launch/core/ScriptText.h"
 #include "launch/core/ServerScript.h"
 
 #include <QtTest>
@@ -87,6 +89,13 @@ private slots:
     void mapCycleLines_data();
     void mapCycleLines();
     void scriptPathKeepsTheDirectoryAsTyped();
+    void hostileTextsComeOutWholeOrAreRefused_data();
+    void hostileTextsComeOutWholeOrAreRefused();
+    void banLineKeepsItsQuotes_data();
+    void banLineKeepsItsQuotes();
+    void banLineStopsAtWhatTheGameReads();
+    void launchRefusals_data();
+    void launchRefusals();
 };
 
 void ServerScriptTest::wholeScript_data()
@@ -218,9 +227,9 @@ void ServerScriptTest::conditionalLines_data()
     QTest::newRow("ban list on but empty") << s << QStringList{"g_banIPs \"\""} << QString();
 
     s = everythingOn();
-    s.banList = {QStringLiteral("1.2.3.4"), QStringLiteral("5.6.7.*"), QStringLiteral("not checked")};
+    s.banList = {QStringLiteral("1.2.3.4"), QStringLiteral("5.6.7.*"), QStringLiteral("not-checked")};
     QTest::newRow("ban entries as stored, each ended by a blank")
-        << s << QStringList{"g_banIPs \"1.2.3.4 5.6.7.* not checked \""} << QString();
+        << s << QStringList{"g_banIPs \"1.2.3.4 5.6.7.* not-checked \""} << QString();
 
     s = everythingOff();
     s.gameTypeIndex = -1;
@@ -294,6 +303,237 @@ void ServerScriptTest::scriptPathKeepsTheDirectoryAsTyped()
              QStringLiteral("/games/quake3/baseq3/trv2data.cfg"));
     QCOMPARE(ServerScriptPath(QStringLiteral("/games/quake3/")),
              QStringLiteral("/games/quake3//baseq3/trv2data.cfg"));
+}
+
+namespace {
+
+// The commands of a script with the given name, as the engine reads them.
+QList<QStringList> commandsNamed(const QStringList& script, const QString& name)
+{
+    QList<QStringList> found;
+    for (const QStringList& command : EngineCommands::read(script)) {
+        if (command.first() == name)
+            found << command;
+    }
+    return found;
+}
+
+} // namespace
+
+void ServerScriptTest::hostileTextsComeOutWholeOrAreRefused_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<bool>("refused"); // by the launch; for a ban entry: left out of the line
+
+    const QStringList values{QStringLiteral("a\";quit;\""), QStringLiteral("a\nquit"),
+                             QStringLiteral("a;quit"), QStringLiteral("a//b"), QStringLiteral("a b")};
+    const QStringList fields{QStringLiteral("Server Name"),  QStringLiteral("Msg of The Day"),
+                             QStringLiteral("Password"),     QStringLiteral("RCON Password"),
+                             QStringLiteral("Map Rotation"), QStringLiteral("ban")};
+    for (const QString& field : fields) {
+        for (const QString& value : values) {
+            const bool unwritable = value.contains(QLatin1Char('"')) || value.contains(QLatin1Char('\n'));
+            // A map name is a bare word inside a quoted cycle line; a ban entry is one word of g_banIPs.
+            bool refused = unwritable;
+            if (field == QLatin1String("Map Rotation"))
+                refused = true;
+            // A remote console request carries the password as one bare word.
+            else if (field == QLatin1String("RCON Password"))
+                refused = unwritable || value != QLatin1String("a;quit");
+            else if (field == QLatin1String("ban"))
+                refused = unwritable || value != QLatin1String("a//b");
+            QTest::addRow("%s %s", qPrintable(field), qPrintable(VisibleText(value)))
+                << field << value << refused;
+        }
+    }
+}
+
+void ServerScriptTest::hostileTextsComeOutWholeOrAreRefused()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, value);
+    QFETCH(bool, refused);
+
+    ServerLaunchSettings s = everythingOn();
+    s.rotation = {QStringLiteral("q3dm1")};
+    if (field == QLatin1String("Server Name"))
+        s.serverName = value;
+    else if (field == QLatin1String("Msg of The Day"))
+        s.motd = value;
+    else if (field == QLatin1String("Password"))
+        s.serverPassword = value;
+    else if (field == QLatin1String("RCON Password"))
+        s.rconPassword = value;
+    else if (field == QLatin1String("Map Rotation"))
+        s.rotation = {value};
+    else
+        s.banList = {QStringLiteral("10.0.0.1"), value};
+
+    const QList<SettingProblem> problems = ScriptProblems(s);
+    const QStringList script = BuildServerScript(s);
+    if (field == QLatin1String("ban")) {
+        QVERIFY(problems.isEmpty());
+        const QList<QStringList> bans = commandsNamed(script, QStringLiteral("g_banIPs"));
+        QCOMPARE(bans.size(), 1);
+        QCOMPARE(bans.first().size(), 2);
+        const QStringList entries = bans.first().at(1).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        QCOMPARE(BuildBanLine(s).leftOut, refused ? QStringList{value} : QStringList());
+        QCOMPARE(entries, refused ? QStringList{"10.0.0.1"} : QStringList({"10.0.0.1", value}));
+    } else if (refused) {
+        QCOMPARE(problems.size(), 1);
+        QCOMPARE(problems.first().setting, field);
+        QCOMPARE(problems.first().value, value);
+        return; // the launch stops before the script is written
+    } else {
+        QVERIFY2(problems.isEmpty(), qPrintable(DescribeProblem(problems.value(0))));
+    }
+
+    // Accepted: every command is the one it was meant to be, with its value whole.
+    const QList<QStringList> commands = EngineCommands::read(script);
+    QCOMPARE(commands.size(), EngineCommands::read(BuildServerScript(everythingOn())).size() - 1); // one map
+    for (const QStringList& command : commands)
+        QVERIFY2(command.first() != QLatin1String("quit"), qPrintable(script.join(QLatin1Char('\n'))));
+    if (field == QLatin1String("Server Name")) {
+        QCOMPARE(commandsNamed(script, QStringLiteral("sv_hostname")),
+                 (QList<QStringList>{{"sv_hostname", value}, {"sv_hostname", value}}));
+    } else if (field == QLatin1String("Msg of The Day")) {
+        QCOMPARE(commandsNamed(script, QStringLiteral("g_motd")), (QList<QStringList>{{"g_motd", value}}));
+    } else if (field == QLatin1String("Password")) {
+        QCOMPARE(commandsNamed(script, QStringLiteral("g_password")),
+                 (QList<QStringList>{{"g_password", value}}));
+    } else if (field == QLatin1String("RCON Password")) {
+        QCOMPARE(commandsNamed(script, QStringLiteral("rconpassword")),
+                 (QList<QStringList>{{"rconpassword", value}}));
+    }
+}
+
+void ServerScriptTest::banLineKeepsItsQuotes_data()
+{
+    QTest::addColumn<QStringList>("list");
+    QTest::addColumn<QStringList>("written");
+    QTest::addColumn<QStringList>("leftOut");
+
+    QTest::newRow("forged reply address")
+        << QStringList{"1.2.3.4\";rconpassword\"pwn", "5.6.7.8"} << QStringList{"5.6.7.8"}
+        << QStringList{"1.2.3.4\";rconpassword\"pwn"};
+    QTest::newRow("semicolon, line break, tab, escape")
+        << QStringList{"1.2.3.4;quit", "1.2.3.4\nquit", "1.2.3.4\tx", QString(QChar(0x1b)) + "1"}
+        << QStringList()
+        << QStringList{"1.2.3.4;quit", "1.2.3.4\nquit", "1.2.3.4\tx", QString(QChar(0x1b)) + "1"};
+    QTest::newRow("a blank would make two addresses")
+        << QStringList{"1.2.3.4 5.6.7.8", "9.9.9.9"} << QStringList{"9.9.9.9"}
+        << QStringList{"1.2.3.4 5.6.7.8"};
+    QTest::newRow("each address once, first place kept")
+        << QStringList{"10.0.0.2", "10.0.0.1", "10.0.0.2", "10.0.0.1", "a;b", "a;b"}
+        << QStringList{"10.0.0.2", "10.0.0.1"} << QStringList{"a;b"};
+    QTest::newRow("only a quote") << QStringList{"\""} << QStringList() << QStringList{"\""};
+    QTest::newRow("empty entries add nothing")
+        << QStringList{"", "10.0.0.1", ""} << QStringList{"10.0.0.1"} << QStringList();
+}
+
+void ServerScriptTest::banLineKeepsItsQuotes()
+{
+    QFETCH(QStringList, list);
+    QFETCH(QStringList, written);
+    QFETCH(QStringList, leftOut);
+    ServerLaunchSettings s = everythingOn();
+    s.banList = list;
+    const BanLine line = BuildBanLine(s);
+    QCOMPARE(line.written, written);
+    QCOMPARE(line.leftOut, leftOut);
+    QCOMPARE(line.unseen, 0);
+
+    const QStringList script = BuildServerScript(s);
+    const QList<QStringList> bans = commandsNamed(script, QStringLiteral("g_banIPs"));
+    QCOMPARE(bans.size(), 1);
+    QCOMPARE(bans.first().size(), 2);
+    QCOMPARE(bans.first().at(1).split(QLatin1Char(' '), Qt::SkipEmptyParts), written);
+    // Nothing after the ban line was swallowed or added.
+    ServerLaunchSettings plain = everythingOn();
+    plain.banList = written;
+    QCOMPARE(EngineCommands::read(script), EngineCommands::read(BuildServerScript(plain)));
+}
+
+void ServerScriptTest::banLineStopsAtWhatTheGameReads()
+{
+    // Addresses of 10 characters and the blank after each: 23 fit in 255 characters.
+    ServerLaunchSettings s = everythingOn();
+    s.banList.clear();
+    for (int i = 0; i < 30; ++i)
+        s.banList << QStringLiteral("10.0.%1.%2").arg(i / 10).arg(100 + i % 10 * 10 + i / 10);
+    s.banList << QStringLiteral("bad\"one");
+    const BanLine line = BuildBanLine(s);
+    QCOMPARE(line.written, s.banList.mid(0, 23));
+    QCOMPARE(line.unseen, 7);
+    QCOMPARE(line.leftOut, QStringList{"bad\"one"});
+    QCOMPARE(line.value.size(), 253);
+    QVERIFY(BuildServerScript(s).contains(QStringLiteral("g_banIPs \"") + line.value + QLatin1Char('"')));
+
+    // Exactly 255 characters still fit.
+    s.banList = {QString(254, QLatin1Char('1'))};
+    QCOMPARE(BuildBanLine(s).unseen, 0);
+    s.banList = {QString(255, QLatin1Char('1'))};
+    QCOMPARE(BuildBanLine(s).unseen, 1);
+    QVERIFY(BuildBanLine(s).value.isEmpty());
+}
+
+void ServerScriptTest::launchRefusals_data()
+{
+    QTest::addColumn<ServerLaunchSettings>("settings");
+    QTest::addColumn<QString>("setting"); // empty: nothing refused
+
+    ServerLaunchSettings s = everythingOn();
+    QTest::newRow("defaults") << s << QString();
+    s.gameDir = QStringLiteral("my\"mod");
+    QTest::newRow("game directory with a quote") << s << QStringLiteral("Game Directory");
+    s.gameDir = QStringLiteral("my mod");
+    QTest::newRow("game directory with a blank") << s << QStringLiteral("Game Directory");
+    s.gameDir = QStringLiteral("a+exec");
+    QTest::newRow("game directory with a plus") << s << QStringLiteral("Game Directory");
+    s.gameDir = QStringLiteral("my-mod_2.0");
+    QTest::newRow("plain game directory") << s << QString();
+
+    s = everythingOn();
+    s.motd = QString(kMaxScriptValueLength, QLatin1Char('m'));
+    QTest::newRow("longest message the game reads") << s << QString();
+    s.motd += QLatin1Char('m');
+    QTest::newRow("message the game would stop on") << s << QStringLiteral("Msg of The Day");
+
+    s = everythingOn();
+    s.rconPassword = QStringLiteral("pass\u0007word");
+    QTest::newRow("rcon password with a bell") << s << QStringLiteral("RCON Password");
+    s.allowRcon = false;
+    QTest::newRow("rcon password not written") << s << QString();
+
+    s = everythingOn();
+    s.rotation = {QStringLiteral("q3dm1"), QStringLiteral("my map")};
+    QTest::newRow("map with a blank") << s << QStringLiteral("Map Rotation");
+    s.startMapText = QStringLiteral("q3dm1");
+    QTest::newRow("rotation not written") << s << QString();
+    s = everythingOn();
+    s.rotation = {QStringLiteral("caf\u00e9")};
+    QTest::newRow("map name outside ASCII") << s << QStringLiteral("Map Rotation");
+}
+
+void ServerScriptTest::launchRefusals()
+{
+    QFETCH(ServerLaunchSettings, settings);
+    QFETCH(QString, setting);
+    const QList<SettingProblem> problems = ScriptProblems(settings);
+    if (setting.isEmpty()) {
+        QVERIFY2(problems.isEmpty(), qPrintable(DescribeProblem(problems.value(0))));
+        return;
+    }
+    QCOMPARE(problems.size(), 1);
+    QCOMPARE(problems.first().setting, setting);
+    const QString text = DescribeProblem(problems.first());
+    QVERIFY2(text.contains(setting), qPrintable(text));
+    // A password is named, never shown.
+    if (setting.contains(QLatin1String("Password")))
+        QVERIFY2(!text.contains(QLatin1String("pass")), qPrintable(text));
+    else
+        QVERIFY2(text.contains(VisibleText(problems.first().value)), qPrintable(text));
 }
 
 QTEST_APPLESS_MAIN(ServerScriptTest)
