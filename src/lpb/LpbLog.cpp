@@ -13,6 +13,7 @@
 #include <QSaveFile>
 #include <QTableWidget>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextEdit>
 
 namespace {
@@ -44,6 +45,9 @@ LpbLog::LpbLog(QWidget* page, BanIpList* banList)
     connect(m_grid, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { m_menu->popup(m_grid->viewport()->mapToGlobal(at)); });
 
+    m_log->setAcceptRichText(false);
+    m_count->setTextFormat(Qt::PlainText);
+
     m_saveDialog->setObjectName(QStringLiteral("SaveDialog1"));
     m_saveDialog->setAcceptMode(QFileDialog::AcceptSave);
     m_saveDialog->setOption(QFileDialog::DontUseNativeDialog);
@@ -67,7 +71,12 @@ void LpbLog::resetGrid()
 
 void LpbLog::addEntry(const QString& logLine, const QStringList& row)
 {
-    m_log->append(logLine);
+    // A player's name is no markup: the text goes in as typed (append() would guess rich text).
+    QTextCursor cursor(m_log->document());
+    cursor.movePosition(QTextCursor::End);
+    if (!m_log->document()->isEmpty())
+        cursor.insertBlock();
+    cursor.insertText(logLine);
     const int last = m_grid->rowCount() - 1;
     for (int column = 0; column < m_grid->columnCount() && column < row.size(); ++column)
         m_grid->setItem(last, column, new QTableWidgetItem(row[column]));
