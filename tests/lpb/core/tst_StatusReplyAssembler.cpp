@@ -17,30 +17,6 @@ private slots:
     void marksLinesOverDatagramEdges();
 };
 
-namespace {
-
-// Three players; the reply cut inside the name padding of the first and of the third.
-struct CutReply
-{
-    QByteArray reply;
-    QList<QByteArray> pieces;
-};
-
-CutReply cutInsideNamePadding()
-{
-    const QByteArray low = currentLine(3, 0, "20", "Low", "10.0.0.3");
-    const QByteArray fair = currentLine(4, 0, "200", "Fair", "10.0.0.4");
-    const QByteArray innocent = currentLine(5, 0, "200", "Innocent", "10.0.0.5");
-    const QByteArray reply = currentReply("oa_dm1", {low, fair, innocent});
-    const qsizetype firstCut = reply.indexOf(low) + low.indexOf("Low") + 5;
-    const qsizetype secondCut = reply.indexOf(innocent) + innocent.indexOf("Innocent") + 10;
-    return {reply,
-            {reply.left(firstCut), printPrefix() + reply.mid(firstCut, secondCut - firstCut),
-             printPrefix() + reply.mid(secondCut)}};
-}
-
-} // namespace
-
 void TestStatusReplyAssembler::joinsReplies_data()
 {
     QTest::addColumn<QList<QByteArray>>("datagrams");
