@@ -28,9 +28,9 @@
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QUdpSocket>
 
@@ -140,7 +140,10 @@ struct Running : Kicker
             out << QString::fromLatin1(datagram.data().mid(QByteArray("\xff\xff\xff\xffrcon pw").size()));
         return out;
     }
-    QStringList bans() const { return SplitList(SettingsStore().ReadValue("AdvancedSettings", "BanIPList", {})); }
+    QStringList bans() const
+    {
+        return SplitList(SettingsStore().ReadValue("AdvancedSettings", "BanIPList", {}));
+    }
 };
 
 qint64 residentBytes()
@@ -424,8 +427,8 @@ void LpbKickerTest::banListAddRemoveAndEnter()
 // Names are what players type; none of them is markup anywhere the kicker shows or saves them.
 void LpbKickerTest::hostileNamesStayPlainText()
 {
-    const QList<QByteArray> names{"<img src=/dev/zero>", "<b>Bold</b>&lt;3", "<a href=\"x\">link</a>", "&amp;",
-                                  "<p>two<br>lines"};
+    const QList<QByteArray> names{"<img src=/dev/zero>", "<b>Bold</b>&lt;3", "<a href=\"x\">link</a>",
+                                  "&amp;", "<p>two<br>lines"};
     Running k(false);
     int beats = 0;
     QTimer heartbeat;
@@ -438,7 +441,8 @@ void LpbKickerTest::hostileNamesStayPlainText()
     QStringList expectedLog;
     QList<QStringList> expectedRows;
     for (int i = 0; i < names.size(); ++i) {
-        lines << currentLine(i, 0, QByteArray::number(10 + i), names[i], "10.0.0." + QByteArray::number(i + 1));
+        lines << currentLine(i, 0, QByteArray::number(10 + i), names[i],
+                             "10.0.0." + QByteArray::number(i + 1));
         const QString name = QString::fromLatin1(names[i]) + ' ';
         expectedLog << QStringLiteral("Name:%1   Ping:%2   IP:10.0.0.%3").arg(name).arg(10 + i).arg(i + 1);
         expectedRows << QStringList{name, QString::number(10 + i), QStringLiteral("10.0.0.%1").arg(i + 1)};
@@ -474,7 +478,8 @@ void LpbKickerTest::hostileNamesStayPlainText()
         QVERIFY2(rtf.contains(line.toLatin1() + "\\par\r\n"), qPrintable(line));
 
     // Nothing was loaded for an "image", and the event loop kept turning.
-    QVERIFY2(residentBytes() - before < 256 * 1024 * 1024, qPrintable(QString::number(residentBytes() - before)));
+    QVERIFY2(residentBytes() - before < 256 * 1024 * 1024,
+             qPrintable(QString::number(residentBytes() - before)));
     const int beatsBefore = beats;
     QVERIFY(QTest::qWaitFor([&] { return beats >= beatsBefore + 5; }, 2000));
 }
@@ -483,14 +488,15 @@ void LpbKickerTest::hostileNamesStayPlainText()
 // is logged and kicked, and the status line names each refused text once.
 void LpbKickerTest::onlyAddressesAreBanned()
 {
-    const QList<QByteArray> addresses{"1.2.3.4\";rconpassword\"pwn", "*", "[fe80::1]:27960", "::1", "bot",
-                                      "10.0.0.7"};
+    const QList<QByteArray> addresses{
+        "1.2.3.4\";rconpassword\"pwn", "*", "[fe80::1]:27960", "::1", "bot", "10.0.0.7"};
     Running k(true);
     using namespace StatusFixtures;
     for (int poll = 0; poll < 2; ++poll) {
         QList<QByteArray> lines;
         for (int i = 0; i < addresses.size(); ++i)
-            lines << currentLine(i, 0, QByteArray::number(10 + poll), "P" + QByteArray::number(i), addresses[i]);
+            lines << currentLine(i, 0, QByteArray::number(10 + poll), "P" + QByteArray::number(i),
+                                 addresses[i]);
         k.answer({currentReply("oa_dm1", lines)});
     }
     QCOMPARE(k.program->windows->banList()->entries(), QStringList{"10.0.0.7"});
@@ -509,12 +515,13 @@ void LpbKickerTest::onlyAddressesAreBanned()
         if (text.startsWith("Not banned: "))
             refused << text;
     }
-    QCOMPARE(refused, (QStringList{
-                          "Not banned: \"1.2.3.4\";rconpassword\"pwn\" is no IPv4 address (a.b.c.d or a.b.c.d:port).",
-                          "Not banned: \"*\" is no IPv4 address (a.b.c.d or a.b.c.d:port).",
-                          "Not banned: \"[fe80::1]:27960\" is no IPv4 address (a.b.c.d or a.b.c.d:port).",
-                          "Not banned: \"::1\" is no IPv4 address (a.b.c.d or a.b.c.d:port).",
-                      }));
+    QCOMPARE(refused,
+             (QStringList{
+                 "Not banned: \"1.2.3.4\";rconpassword\"pwn\" is no IPv4 address (a.b.c.d or a.b.c.d:port).",
+                 "Not banned: \"*\" is no IPv4 address (a.b.c.d or a.b.c.d:port).",
+                 "Not banned: \"[fe80::1]:27960\" is no IPv4 address (a.b.c.d or a.b.c.d:port).",
+                 "Not banned: \"::1\" is no IPv4 address (a.b.c.d or a.b.c.d:port).",
+             }));
 }
 
 // A reply in datagrams: a line over a datagram's edge never bans by itself, a lost piece bans no

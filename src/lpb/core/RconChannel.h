@@ -53,7 +53,7 @@ public:
 
     static constexpr qsizetype MaxWaiting =
         130; // an announcement and a kick for each of 64 slots, and a few more
-    static constexpr qsizetype PollWaitsBehind = 2;
+    static constexpr qsizetype PollWaitsBehind = 1;
     // How long after a command the address and port it went to may still answer.
     static constexpr qint64 AnswerWindowMs = 10000;
 

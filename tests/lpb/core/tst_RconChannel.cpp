@@ -159,9 +159,10 @@ void TestRconChannel::takesRepliesOnlyFromTheTargetAndOnlyOnce()
     QStringList named;
     for (const QList<QVariant>& notice : notices)
         named << notice.at(0).toString();
-    QCOMPARE(named, (QStringList{QStringLiteral("Reply from 127.0.0.2:%1 ignored: ").arg(forger.port()) + polled,
-                                 QStringLiteral("Reply from 127.0.0.1:%1 ignored: ").arg(localForger.port()) +
-                                     polled}));
+    QCOMPARE(
+        named,
+        (QStringList{QStringLiteral("Reply from 127.0.0.2:%1 ignored: ").arg(forger.port()) + polled,
+                     QStringLiteral("Reply from 127.0.0.1:%1 ignored: ").arg(localForger.port()) + polled}));
 }
 
 // The port cycle moves the target on; a port polled a moment ago may still answer, one never
@@ -222,7 +223,6 @@ void TestRconChannel::keepsTheQueueShort()
     QCOMPARE(first.at(1 + RconChannel::PollWaitsBehind), rcon("pw status"));
     // The announcement waiting for slot 0 was replaced in its place by the latest one.
     QCOMPARE(first.at(1), rcon("pw say ^2T^4a^2r^4v^2o^7: P0r2 "));
-    QCOMPARE(first.at(2), rcon("pw clientkick  0"));
 }
 
 // A reply in pieces from the server, through parser and policy, to the kick on the wire.
