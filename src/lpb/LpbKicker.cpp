@@ -63,15 +63,12 @@ void LpbKicker::ban(const QString& address)
 void LpbKicker::notBanned(const QString& text)
 {
     constexpr qsizetype kMaxNamed = 256;
-    constexpr qsizetype kMaxShown = 80;
     if (m_notBannedNamed.contains(text))
         return;
     if (m_notBannedNamed.size() >= kMaxNamed)
         m_notBannedNamed.clear();
     m_notBannedNamed.insert(text);
-    const QString shown = text.size() > kMaxShown ? text.left(kMaxShown) + QStringLiteral("...") : text;
-    emit statusMessage(
-        QStringLiteral("Not banned: \"%1\" is no IPv4 address (a.b.c.d or a.b.c.d:port).").arg(shown));
+    emit statusMessage(LpbPolicy::notBannedNotice(text));
 }
 
 void LpbKicker::LpbButtonClick()

@@ -1,6 +1,7 @@
 #include "lpb/LpbLog.h"
 
 #include "launch/BanIpList.h"
+#include "lpb/core/LpbPolicy.h"
 #include "lpb/core/RtfDocument.h"
 #include "widgets/Controls.h"
 #include "widgets/MessageBoxes.h"
@@ -129,6 +130,11 @@ void LpbLog::BanIP1Click()
     const int row = m_grid->currentRow() >= 0 ? m_grid->currentRow() : m_grid->rowCount() - 1;
     const QTableWidgetItem* cell = m_grid->item(row, 2);
     const QString address = cell ? cell->text() : QString();
+    // The column shows what a reply said; only an address goes into the ban line.
+    if (!address.isEmpty() && !LpbPolicy::isBannable(address)) {
+        emit statusMessage(LpbPolicy::notBannedNotice(address));
+        return;
+    }
     m_banList->append(address);
     emit statusMessage(QStringLiteral("IP: ") + address +
                        QStringLiteral(" was added to the Banned IP List!"));

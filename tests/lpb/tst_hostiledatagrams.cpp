@@ -159,8 +159,8 @@ void HostileDatagramsTest::hostileInputDoesOnlyWhatAReplyMay_data()
     const QByteArray control("\x01"
                              "Ev\x1b[2J\til\x7f\x08"
                              "\x00"
-                             "X",
-                             13);
+                             "X\xa0\x85Y",
+                             16);
     const QByteArray controlReply = currentReply("oa_dm1", {currentLine(4, 0, "20", control, "10.0.0.4")});
     QTest::newRow("name with control characters")
         << QString() << QList<QByteArray>{controlReply}

@@ -312,6 +312,14 @@ void LpbKickerTest::logMenuBanAndClearAll()
     QCOMPARE(SplitList(SettingsStore().ReadValue("AdvancedSettings", "BanIPList", {})),
              (QStringList{"", "10.0.0.2"}));
 
+    // A row whose address column holds no address is not banned.
+    log->addEntry("Name:Q    Ping:1   IP:1.2.3.4\";quit", {"Q ", "1", "1.2.3.4\";quit"});
+    k.ui->LPBGrid->setCurrentCell(3, 2);
+    log->rulesMenu()->findChild<QAction*>("BanIP1")->trigger();
+    QCOMPARE(k.program->main()->statusText(),
+             QString("Not banned: \"1.2.3.4\";quit\" is no IPv4 address (a.b.c.d or a.b.c.d:port)."));
+    QCOMPARE(k.program->windows->banList()->entries(), (QStringList{"", "10.0.0.2"}));
+
     log->rulesMenu()->findChild<QAction*>("ClearAll1")->trigger();
     QCOMPARE(k.ui->LPBGrid->rowCount(), 1);
     QCOMPARE(rowTexts(k.ui->LPBGrid, 0), (QStringList{"", "", ""}));
@@ -325,6 +333,10 @@ void LpbKickerTest::saveWritesRichTextFormat()
     LpbLog* log = k.program->windows->lpbLog();
     log->addEntry("Name:{Brace}\\Back    Ping:12   IP:10.0.0.1", {"a", "12", "10.0.0.1"});
     log->addEntry("Name:Zoë    Ping:7   IP:10.0.0.2", {"b", "7", "10.0.0.2"});
+    // Control characters from a name are kept, as code-page escapes.
+    log->addEntry(QString::fromLatin1("Name:\x01"
+                                      "Ev\x1b[2J\tX\x7f    Ping:3   IP:10.0.0.3"),
+                  {"c", "3", "10.0.0.3"});
     QTemporaryDir dir;
     const QString path = dir.filePath("kicked.txt");
     QTest::mouseClick(k.ui->Button9, Qt::LeftButton);
@@ -337,7 +349,8 @@ void LpbKickerTest::saveWritesRichTextFormat()
     const QByteArray rtf = file.readAll();
     QVERIFY(rtf.startsWith("{\\rtf1"));
     QCOMPARE(rtf.count('{') - rtf.count("\\{"), rtf.count('}') - rtf.count("\\}"));
-    QCOMPARE(rtf.count("\\par\r\n"), 2);
+    QCOMPARE(rtf.count("\\par\r\n"), 3);
+    QVERIFY(rtf.contains("Name:\\'01Ev\\'1b[2J\\tab X\\'7f    Ping:3   IP:10.0.0.3\\par"));
     QVERIFY(rtf.contains("Name:\\{Brace\\}\\\\Back    Ping:12   IP:10.0.0.1\\par"));
     // A real reader gives the lines back.
     const QString unrtf = QStandardPaths::findExecutable("unrtf");

@@ -31,6 +31,13 @@ bool LpbPolicy::isBannable(const QString& address)
     return !m.hasCaptured(5) || m.captured(5).toInt() <= 65535;
 }
 
+QString LpbPolicy::notBannedNotice(const QString& text)
+{
+    constexpr qsizetype kMaxShown = 80;
+    const QString shown = text.size() > kMaxShown ? text.left(kMaxShown) + QStringLiteral("...") : text;
+    return QStringLiteral("Not banned: \"%1\" is no IPv4 address (a.b.c.d or a.b.c.d:port).").arg(shown);
+}
+
 bool LpbPolicy::isExempt(const StatusPlayer& player)
 {
     const QString address = player.address.toLower();

@@ -56,6 +56,8 @@ public:
     // What the game's ban filter takes: an IPv4 address in dotted decimal (no leading zeros),
     // optionally with ":port" (1 to 65535), as both reply layouts print a player's address.
     static bool isBannable(const QString& address);
+    // The status line's word on a text that was not banned (a long text is cut).
+    static QString notBannedNotice(const QString& text);
     static QString logLine(const StatusPlayer& player);
     // Rows for the status window's grid: every player except connecting and zombie slots.
     static QList<QStringList> statusRows(const QList<StatusPlayer>& players);
