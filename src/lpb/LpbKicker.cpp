@@ -26,6 +26,7 @@ LpbKicker::LpbKicker(LpbKickerPage* page, LpbLog* log, BanIpList* banList, TStat
     });
     connect(page, &LpbKickerPage::checkPeriodChanged, this, &LpbKicker::setPeriod);
     connect(&m_channel, &RconChannel::replyReceived, this, &LpbKicker::UDP1DataArrival);
+    connect(&m_channel, &RconChannel::notice, this, &LpbKicker::statusMessage);
     connect(&m_channel, &RconChannel::errorOccurred, this,
             [this](const QString& text) { MessageBoxes::showError(m_page, text); });
     // Replies are taken whether or not the kicker polls, so the endpoint opens with the program.
@@ -46,11 +47,28 @@ void LpbKicker::chooseTarget()
     m_channel.setTarget(host, m_cycle.currentPort());
 }
 
-void LpbKicker::send(const QByteArray& command)
+void LpbKicker::send(const QByteArray& command, const QByteArray& purpose)
 {
     // The password as it stands when the command is built.
     m_channel.setPassword(m_page->ui()->LPBRcon->text());
-    m_channel.send(command);
+    m_channel.send(command, purpose);
+}
+
+void LpbKicker::ban(const QString& address)
+{
+    if (!m_banList->entries().contains(address))
+        m_banList->append(address);
+}
+
+void LpbKicker::notBanned(const QString& text)
+{
+    constexpr qsizetype kMaxNamed = 256;
+    if (m_notBannedNamed.contains(text))
+        return;
+    if (m_notBannedNamed.size() >= kMaxNamed)
+        m_notBannedNamed.clear();
+    m_notBannedNamed.insert(text);
+    emit statusMessage(LpbPolicy::notBannedNotice(text));
 }
 
 void LpbKicker::LpbButtonClick()
@@ -89,9 +107,9 @@ void LpbKicker::LPBTimerTimer()
     send(RconCommands::status());
 }
 
-void LpbKicker::UDP1DataArrival(const QByteArray& reply)
+void LpbKicker::UDP1DataArrival(const QByteArray& reply, const QList<qsizetype>& pieceStarts)
 {
-    const StatusReply parsed = StatusReplyParser::parse(reply);
+    const StatusReply parsed = StatusReplyParser::parse(reply, pieceStarts);
     m_statusWindow->showReply(QString::fromLatin1(reply), LpbPolicy::statusRows(parsed.players));
 
     const Ui::LpbKickerPage* ui = m_page->ui();
@@ -103,6 +121,11 @@ void LpbKicker::UDP1DataArrival(const QByteArray& reply)
     options.kick = ui->KickCB->isChecked();
     options.messageBefore = ui->msg1->text();
     options.messageAfter = ui->msg2->text();
+    const QStringList confirmed = m_unconfirmed.confirmedBy(parsed.players);
+    if (options.banIp) {
+        for (const QString& address : confirmed)
+            ban(address);
+    }
     for (const LpbAction& action : LpbPolicy::actionsFor(parsed.players, options)) {
         switch (action.kind) {
         case LpbAction::Kind::StatusText:
@@ -112,10 +135,16 @@ void LpbKicker::UDP1DataArrival(const QByteArray& reply)
             m_log->addEntry(action.text, action.row);
             break;
         case LpbAction::Kind::Ban:
-            m_banList->append(action.text);
+            ban(action.text);
+            break;
+        case LpbAction::Kind::HoldBan:
+            m_unconfirmed.hold(action.row.value(0), action.row.value(1), action.row.value(2));
+            break;
+        case LpbAction::Kind::NotBanned:
+            notBanned(action.text);
             break;
         case LpbAction::Kind::Send:
-            send(action.command);
+            send(action.command, action.row.value(0).toLatin1());
             break;
         case LpbAction::Kind::Count:
             m_log->countOne();

@@ -2,8 +2,10 @@
 
 #include "lpb/core/PortCycle.h"
 #include "lpb/core/RconChannel.h"
+#include "lpb/core/UnconfirmedBans.h"
 
 #include <QObject>
+#include <QSet>
 #include <QTimer>
 
 class BanIpList;
@@ -13,6 +15,7 @@ class TStatusForm;
 
 // The kicker's clock and switch: Enable/Disable, a status poll each period over the port cycle,
 // and each new reply read and acted on (status window, log, bans, announcements, kicks, count).
+// An address the banned list already holds is not added again.
 class LpbKicker : public QObject
 {
     Q_OBJECT
@@ -33,12 +36,14 @@ public slots:
 
 private slots:
     void LPBTimerTimer();
-    void UDP1DataArrival(const QByteArray& reply);
+    void UDP1DataArrival(const QByteArray& reply, const QList<qsizetype>& pieceStarts);
     void setPeriod(int milliseconds);
 
 private:
     void chooseTarget();
-    void send(const QByteArray& command);
+    void send(const QByteArray& command, const QByteArray& purpose = {});
+    void ban(const QString& address);
+    void notBanned(const QString& text);
 
     LpbKickerPage* m_page;
     LpbLog* m_log;
@@ -47,4 +52,6 @@ private:
     RconChannel m_channel;
     PortCycle m_cycle;
     QTimer m_timer;
+    UnconfirmedBans m_unconfirmed;
+    QSet<QString> m_notBannedNamed;
 };

@@ -1,6 +1,7 @@
 #include "lpb/LpbLog.h"
 
 #include "launch/BanIpList.h"
+#include "lpb/core/LpbPolicy.h"
 #include "lpb/core/RtfDocument.h"
 #include "widgets/Controls.h"
 #include "widgets/MessageBoxes.h"
@@ -13,6 +14,7 @@
 #include <QSaveFile>
 #include <QTableWidget>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextEdit>
 
 namespace {
@@ -44,6 +46,9 @@ LpbLog::LpbLog(QWidget* page, BanIpList* banList)
     connect(m_grid, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { m_menu->popup(m_grid->viewport()->mapToGlobal(at)); });
 
+    m_log->setAcceptRichText(false);
+    m_count->setTextFormat(Qt::PlainText);
+
     m_saveDialog->setObjectName(QStringLiteral("SaveDialog1"));
     m_saveDialog->setAcceptMode(QFileDialog::AcceptSave);
     m_saveDialog->setOption(QFileDialog::DontUseNativeDialog);
@@ -67,7 +72,12 @@ void LpbLog::resetGrid()
 
 void LpbLog::addEntry(const QString& logLine, const QStringList& row)
 {
-    m_log->append(logLine);
+    // A player's name is no markup: the text goes in as typed (append() would guess rich text).
+    QTextCursor cursor(m_log->document());
+    cursor.movePosition(QTextCursor::End);
+    if (!m_log->document()->isEmpty())
+        cursor.insertBlock();
+    cursor.insertText(logLine);
     const int last = m_grid->rowCount() - 1;
     for (int column = 0; column < m_grid->columnCount() && column < row.size(); ++column)
         m_grid->setItem(last, column, new QTableWidgetItem(row[column]));
@@ -120,6 +130,11 @@ void LpbLog::BanIP1Click()
     const int row = m_grid->currentRow() >= 0 ? m_grid->currentRow() : m_grid->rowCount() - 1;
     const QTableWidgetItem* cell = m_grid->item(row, 2);
     const QString address = cell ? cell->text() : QString();
+    // The column shows what a reply said; only an address goes into the ban line.
+    if (!address.isEmpty() && !LpbPolicy::isBannable(address)) {
+        emit statusMessage(LpbPolicy::notBannedNotice(address));
+        return;
+    }
     m_banList->append(address);
     emit statusMessage(QStringLiteral("IP: ") + address +
                        QStringLiteral(" was added to the Banned IP List!"));

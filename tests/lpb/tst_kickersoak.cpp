@@ -1,7 +1,7 @@
 // The kicker over a hundred changing replies from a stand-in server on 127.0.0.1: every reply is
-// handled, every low-ping player is logged, banned, announced and kicked exactly once, the
-// commands all reach the server through the paced channel, its queue stays short, and no error
-// box opens. The sanitizer build runs this with leak detection.
+// handled, every low-ping player is logged, announced and kicked exactly once and banned once when
+// his line lies inside one datagram, the commands all reach the server through the paced channel,
+// its queue stays short, and no error box opens. The sanitizer build runs this with leak detection.
 
 #include "../shell/ShellFixture.h"
 #include "MessageBoxWatcher.h"
@@ -71,7 +71,14 @@ void KickerSoakTest::hundredChangingReplies()
                                .arg(QString::fromLatin1(SoakServer::lpbName(n)))
                                .arg(5 + n % 60)
                                .arg(address);
-            expectedBans << address;
+            // A line over a datagram's edge bans only once a later reply confirms it, and no later
+            // reply shows this player again.
+            const QByteArray text = SoakServer::reply(n, kLpbEvery);
+            const qsizetype at = text.indexOf(SoakServer::lpbName(n));
+            const qsizetype start = text.lastIndexOf('\n', at) + 1;
+            const qsizetype end = text.indexOf('\n', at);
+            if (start / SoakServer::SplitAt == end / SoakServer::SplitAt && start % SoakServer::SplitAt != 0)
+                expectedBans << address;
             expectedKicks << QStringLiteral("rcon soak clientkick %1").arg(SoakServer::lpbSlot(n, kLpbEvery));
         }
     }

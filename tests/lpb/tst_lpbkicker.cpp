@@ -28,8 +28,10 @@
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
+#include <QTimer>
 #include <QUdpSocket>
 
 namespace {
@@ -97,6 +99,60 @@ QStringList program_lines(const Kicker& k)
 {
     return k.program->windows->lpbLog()->lines();
 }
+
+// The kicker enabled against a stand-in server; `start` is the start announcement, whose sender
+// replies are answered to.
+struct Running : Kicker
+{
+    UdpPeer server;
+    QNetworkDatagram start;
+    QStringList statusTexts;
+
+    explicit Running(bool ban)
+    {
+        ui->LPBPortSpin->setValue(server.port());
+        ui->LPBRcon->setText("pw");
+        ui->BanIPCB->setChecked(ban);
+        ui->LPBMsg->setChecked(false); // kicks alone are enough to see what was acted on
+        QObject::connect(kicker(), &LpbKicker::statusMessage, kicker(),
+                         [this](const QString& text) { statusTexts << text; });
+        QTest::mouseClick(ui->LpbButton, Qt::LeftButton);
+        const QList<QNetworkDatagram> sent = server.take(1);
+        QCOMPARE(sent.size(), 1);
+        start = sent.first();
+    }
+    // Sends the datagrams and waits until the kicker has handled what they make up.
+    void answer(const QList<QByteArray>& datagrams)
+    {
+        int handled = 0;
+        const QMetaObject::Connection counting = QObject::connect(
+            &kicker()->channel(), &RconChannel::replyReceived, kicker(), [&handled] { ++handled; });
+        for (const QByteArray& datagram : datagrams)
+            server.answer(start, datagram);
+        QVERIFY(QTest::qWaitFor([&] { return handled > 0; }, 5000));
+        QTest::qWait(300); // the joiner's quiet time, and anything more that comes
+        QObject::disconnect(counting);
+    }
+    QStringList kicks(int expected)
+    {
+        QStringList out;
+        for (const QNetworkDatagram& datagram : server.take(expected, 3000 + 1000 * expected))
+            out << QString::fromLatin1(datagram.data().mid(QByteArray("\xff\xff\xff\xffrcon pw").size()));
+        return out;
+    }
+    QStringList bans() const
+    {
+        return SplitList(SettingsStore().ReadValue("AdvancedSettings", "BanIPList", {}));
+    }
+};
+
+qint64 residentBytes()
+{
+    QFile statm("/proc/self/statm");
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    return statm.readAll().split(' ').value(1).toLongLong() * 4096;
+}
 } // namespace
 
 class LpbKickerTest : public QObject
@@ -112,6 +168,9 @@ private slots:
     void statusWindowShowsLatestReply();
     void exitStopsRunningKicker();
     void banListAddRemoveAndEnter();
+    void hostileNamesStayPlainText();
+    void onlyAddressesAreBanned();
+    void noInnocentBannedFromAReplyInPieces();
 };
 
 void LpbKickerTest::enableRefusals_data()
@@ -253,6 +312,14 @@ void LpbKickerTest::logMenuBanAndClearAll()
     QCOMPARE(SplitList(SettingsStore().ReadValue("AdvancedSettings", "BanIPList", {})),
              (QStringList{"", "10.0.0.2"}));
 
+    // A row whose address column holds no address is not banned.
+    log->addEntry("Name:Q    Ping:1   IP:1.2.3.4\";quit", {"Q ", "1", "1.2.3.4\";quit"});
+    k.ui->LPBGrid->setCurrentCell(3, 2);
+    log->rulesMenu()->findChild<QAction*>("BanIP1")->trigger();
+    QCOMPARE(k.program->main()->statusText(),
+             QString("Not banned: \"1.2.3.4\";quit\" is no IPv4 address (a.b.c.d or a.b.c.d:port)."));
+    QCOMPARE(k.program->windows->banList()->entries(), (QStringList{"", "10.0.0.2"}));
+
     log->rulesMenu()->findChild<QAction*>("ClearAll1")->trigger();
     QCOMPARE(k.ui->LPBGrid->rowCount(), 1);
     QCOMPARE(rowTexts(k.ui->LPBGrid, 0), (QStringList{"", "", ""}));
@@ -266,6 +333,10 @@ void LpbKickerTest::saveWritesRichTextFormat()
     LpbLog* log = k.program->windows->lpbLog();
     log->addEntry("Name:{Brace}\\Back    Ping:12   IP:10.0.0.1", {"a", "12", "10.0.0.1"});
     log->addEntry("Name:Zoë    Ping:7   IP:10.0.0.2", {"b", "7", "10.0.0.2"});
+    // Control characters from a name are kept, as code-page escapes.
+    log->addEntry(QString::fromLatin1("Name:\x01"
+                                      "Ev\x1b[2J\tX\x7f    Ping:3   IP:10.0.0.3"),
+                  {"c", "3", "10.0.0.3"});
     QTemporaryDir dir;
     const QString path = dir.filePath("kicked.txt");
     QTest::mouseClick(k.ui->Button9, Qt::LeftButton);
@@ -278,7 +349,8 @@ void LpbKickerTest::saveWritesRichTextFormat()
     const QByteArray rtf = file.readAll();
     QVERIFY(rtf.startsWith("{\\rtf1"));
     QCOMPARE(rtf.count('{') - rtf.count("\\{"), rtf.count('}') - rtf.count("\\}"));
-    QCOMPARE(rtf.count("\\par\r\n"), 2);
+    QCOMPARE(rtf.count("\\par\r\n"), 3);
+    QVERIFY(rtf.contains("Name:\\'01Ev\\'1b[2J\\tab X\\'7f    Ping:3   IP:10.0.0.3\\par"));
     QVERIFY(rtf.contains("Name:\\{Brace\\}\\\\Back    Ping:12   IP:10.0.0.1\\par"));
     // A real reader gives the lines back.
     const QString unrtf = QStandardPaths::findExecutable("unrtf");
@@ -363,6 +435,143 @@ void LpbKickerTest::banListAddRemoveAndEnter()
     QCOMPARE(field->text(), QString("10.0.0.1"));
     QVERIFY(add->isEnabled());
     QCOMPARE(SettingsStore().ReadValue("AdvancedSettings", "BanIPList", {}), QString("\"10.0.0.2 x\""));
+}
+
+// Names are what players type; none of them is markup anywhere the kicker shows or saves them.
+void LpbKickerTest::hostileNamesStayPlainText()
+{
+    const QList<QByteArray> names{"<img src=/dev/zero>", "<b>Bold</b>&lt;3", "<a href=\"x\">link</a>",
+                                  "&amp;", "<p>two<br>lines"};
+    Running k(false);
+    int beats = 0;
+    QTimer heartbeat;
+    connect(&heartbeat, &QTimer::timeout, this, [&beats] { ++beats; });
+    heartbeat.start(20);
+    const qint64 before = residentBytes();
+
+    using namespace StatusFixtures;
+    QList<QByteArray> lines;
+    QStringList expectedLog;
+    QList<QStringList> expectedRows;
+    for (int i = 0; i < names.size(); ++i) {
+        lines << currentLine(i, 0, QByteArray::number(10 + i), names[i],
+                             "10.0.0." + QByteArray::number(i + 1));
+        const QString name = QString::fromLatin1(names[i]) + ' ';
+        expectedLog << QStringLiteral("Name:%1   Ping:%2   IP:10.0.0.%3").arg(name).arg(10 + i).arg(i + 1);
+        expectedRows << QStringList{name, QString::number(10 + i), QStringLiteral("10.0.0.%1").arg(i + 1)};
+    }
+    k.answer({currentReply("oa_dm1", lines)});
+    QCOMPARE(k.ui->LPBcnt->text(), QString::number(names.size()));
+
+    // The log, its grid, the status window's grid and raw view.
+    auto* logView = k.program->main()->lpbKickerPage()->findChild<QTextEdit*>("LPBListBox");
+    QCOMPARE(program_lines(k), expectedLog);
+    QCOMPARE(logView->toPlainText(), expectedLog.join('\n'));
+    QVERIFY2(!logView->toHtml().contains("<img"), "a name became an image");
+    TStatusForm* window = k.program->windows->status();
+    const QString raw = window->ui()->RichStatus->toPlainText();
+    for (int i = 0; i < names.size(); ++i) {
+        QCOMPARE(rowTexts(k.ui->LPBGrid, i), expectedRows[i]);
+        QCOMPARE(rowTexts(window->ui()->StatusGrid, i), expectedRows[i]);
+        QVERIFY(raw.contains(QString::fromLatin1(lines[i].chopped(1))));
+    }
+    QCOMPARE(window->ui()->RichStatus->document()->toHtml().contains("<img"), false);
+
+    // The saved log holds the same characters, RTF-escaped where RTF needs it (here nowhere).
+    QTemporaryDir dir;
+    const QString path = dir.filePath("hostile.log");
+    LpbLog* log = k.program->windows->lpbLog();
+    QTest::mouseClick(k.ui->Button9, Qt::LeftButton);
+    log->saveDialog()->selectFile(path);
+    QMetaObject::invokeMethod(log->saveDialog(), "accept");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray rtf = file.readAll();
+    for (const QString& line : expectedLog)
+        QVERIFY2(rtf.contains(line.toLatin1() + "\\par\r\n"), qPrintable(line));
+
+    // Nothing was loaded for an "image", and the event loop kept turning.
+    QVERIFY2(residentBytes() - before < 256 * 1024 * 1024,
+             qPrintable(QString::number(residentBytes() - before)));
+    const int beatsBefore = beats;
+    QVERIFY(QTest::qWaitFor([&] { return beats >= beatsBefore + 5; }, 2000));
+}
+
+// Whatever stands in the address column, only an IPv4 address reaches the banned list; the rest
+// is logged and kicked, and the status line names each refused text once.
+void LpbKickerTest::onlyAddressesAreBanned()
+{
+    const QList<QByteArray> addresses{
+        "1.2.3.4\";rconpassword\"pwn", "*", "[fe80::1]:27960", "::1", "bot", "10.0.0.7"};
+    Running k(true);
+    using namespace StatusFixtures;
+    for (int poll = 0; poll < 2; ++poll) {
+        QList<QByteArray> lines;
+        for (int i = 0; i < addresses.size(); ++i)
+            lines << currentLine(i, 0, QByteArray::number(10 + poll), "P" + QByteArray::number(i),
+                                 addresses[i]);
+        k.answer({currentReply("oa_dm1", lines)});
+    }
+    QCOMPARE(k.program->windows->banList()->entries(), QStringList{"10.0.0.7"});
+    QCOMPARE(k.bans(), QStringList{"10.0.0.7"});
+    // Each is still kicked (the bot has no network ping); a kick still waiting for its slot when
+    // the second reply comes is not queued twice.
+    const QStringList expectedKicks{" clientkick  0", " clientkick  1", " clientkick  2", " clientkick  3",
+                                    " clientkick  5"};
+    QStringList kicks = k.kicks(int(expectedKicks.size()));
+    QTest::qWait(1500);
+    kicks += k.kicks(0);
+    kicks.removeDuplicates();
+    QCOMPARE(kicks, expectedKicks);
+    QStringList refused;
+    for (const QString& text : k.statusTexts) {
+        if (text.startsWith("Not banned: "))
+            refused << text;
+    }
+    QCOMPARE(refused,
+             (QStringList{
+                 "Not banned: \"1.2.3.4\";rconpassword\"pwn\" is no IPv4 address (a.b.c.d or a.b.c.d:port).",
+                 "Not banned: \"*\" is no IPv4 address (a.b.c.d or a.b.c.d:port).",
+                 "Not banned: \"[fe80::1]:27960\" is no IPv4 address (a.b.c.d or a.b.c.d:port).",
+                 "Not banned: \"::1\" is no IPv4 address (a.b.c.d or a.b.c.d:port).",
+             }));
+}
+
+// A reply in datagrams: a line over a datagram's edge never bans by itself, a lost piece bans no
+// innocent player, a later reply confirms, and a reply repeated unchanged is handled once.
+void LpbKickerTest::noInnocentBannedFromAReplyInPieces()
+{
+    using namespace StatusFixtures;
+    Running k(true);
+
+    // The middle piece lost: the low pinger's slot and name with the innocent player's address.
+    const CutReply cut = cutInsideNamePadding();
+    k.answer({cut.pieces[0], cut.pieces[2]});
+    QCOMPARE(program_lines(k), QStringList{"Name:Low    Ping:20   IP:10.0.0.5"});
+    QCOMPARE(k.kicks(1), QStringList{" clientkick  3"}); // the kick may act at once
+    QCOMPARE(k.bans(), QStringList());
+
+    // All pieces, twice: the low pinger's own line runs over an edge, so his ban waits; the same
+    // reply again is not handled again.
+    k.answer(cut.pieces);
+    k.server.answer(k.start, cut.pieces[0]);
+    k.server.answer(k.start, cut.pieces[1]);
+    k.server.answer(k.start, cut.pieces[2]);
+    QTest::qWait(400);
+    QCOMPARE(k.ui->LPBcnt->text(), QString("2"));
+    QCOMPARE(k.kicks(1), QStringList{" clientkick  3"});
+    QCOMPARE(k.bans(), QStringList());
+
+    // Whole in one datagram, no longer below the threshold: slot, name and address confirm him.
+    k.answer({cutInsideNamePadding("150").reply});
+    QCOMPARE(k.bans(), QStringList{"10.0.0.3"});
+    QCOMPARE(k.program->windows->banList()->entries(), QStringList{"10.0.0.3"});
+
+    // Low again over three polls, each reply in one datagram: one entry.
+    for (const QByteArray ping : {"20", "21", "22"})
+        k.answer({cutInsideNamePadding(ping).reply});
+    QCOMPARE(k.ui->LPBcnt->text(), QString("5"));
+    QCOMPARE(k.bans(), QStringList{"10.0.0.3"});
 }
 
 QTEST_MAIN(LpbKickerTest)

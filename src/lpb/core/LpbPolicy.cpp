@@ -2,6 +2,8 @@
 
 #include "lpb/core/RconCommands.h"
 
+#include <QRegularExpression>
+
 namespace {
 
 constexpr int kMaxLogLine = 255;
@@ -12,6 +14,29 @@ QStringList rowOf(const StatusPlayer& player)
 }
 
 } // namespace
+
+bool LpbPolicy::isBannable(const QString& address)
+{
+    static const QRegularExpression form(
+        QRegularExpression::anchoredPattern(QStringLiteral(R"((0|[1-9][0-9]{0,2})\.(0|[1-9][0-9]{0,2})\.)"
+                                                           R"((0|[1-9][0-9]{0,2})\.(0|[1-9][0-9]{0,2}))"
+                                                           R"((?::([1-9][0-9]{0,4}))?)")));
+    const QRegularExpressionMatch m = form.match(address);
+    if (!m.hasMatch())
+        return false;
+    for (int octet = 1; octet <= 4; ++octet) {
+        if (m.captured(octet).toInt() > 255)
+            return false;
+    }
+    return !m.hasCaptured(5) || m.captured(5).toInt() <= 65535;
+}
+
+QString LpbPolicy::notBannedNotice(const QString& text)
+{
+    constexpr qsizetype kMaxShown = 80;
+    const QString shown = text.size() > kMaxShown ? text.left(kMaxShown) + QStringLiteral("...") : text;
+    return QStringLiteral("Not banned: \"%1\" is no IPv4 address (a.b.c.d or a.b.c.d:port).").arg(shown);
+}
 
 bool LpbPolicy::isExempt(const StatusPlayer& player)
 {
@@ -58,18 +83,27 @@ QList<LpbAction> LpbPolicy::actionsFor(const QList<StatusPlayer>& players, const
 
         if (options.logLpbs)
             actions.append({Kind::Log, logLine(player), rowOf(player), {}});
-        if (options.banIp)
-            actions.append({Kind::Ban, player.address, {}, {}});
+        if (options.banIp) {
+            if (!isBannable(player.address))
+                actions.append({Kind::NotBanned, player.address, {}, {}});
+            else if (player.inOneDatagram)
+                actions.append({Kind::Ban, player.address, {}, {}});
+            else
+                actions.append(
+                    {Kind::HoldBan, player.address, {player.slot, player.name, player.address}, {}});
+        }
+        const QString slot = player.slot.trimmed();
         if (options.announce) {
             actions.append(
                 {Kind::Send,
                  {},
-                 {},
+                 {QStringLiteral("announce ") + slot},
                  RconCommands::announcement(options.messageBefore, player.name, options.messageAfter)});
         }
         // The pause before the kick is the channel's spacing between commands.
         if (options.kick)
-            actions.append({Kind::Send, {}, {}, RconCommands::kick(player.slot)});
+            actions.append(
+                {Kind::Send, {}, {QStringLiteral("kick ") + slot}, RconCommands::kick(player.slot)});
         actions.append({Kind::Count, {}, {}, {}});
     }
     return actions;

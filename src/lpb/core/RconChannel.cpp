@@ -5,6 +5,9 @@
 #include <QHostInfo>
 #include <QNetworkDatagram>
 
+#include <algorithm>
+#include <iterator>
+
 namespace {
 
 constexpr int kMaxDatagram = 65536;
@@ -18,6 +21,21 @@ QHostAddress firstUsable(const QList<QHostAddress>& addresses)
     }
     return addresses.isEmpty() ? QHostAddress() : addresses.first();
 }
+
+// The same text for an IPv4 sender whether the socket reports it plain or mapped into IPv6.
+QString addressText(const QHostAddress& address)
+{
+    bool isV4 = false;
+    const quint32 v4 = address.toIPv4Address(&isV4);
+    return isV4 ? QHostAddress(v4).toString() : address.toString();
+}
+
+QString endpointText(const QHostAddress& address, quint16 port)
+{
+    return addressText(address) + QLatin1Char(':') + QString::number(port);
+}
+
+constexpr qsizetype kMaxIgnoredNamed = 256;
 
 } // namespace
 
@@ -81,11 +99,13 @@ void RconChannel::hostResolved(const QString& host, const QList<QHostAddress>& a
         if (host == m_host)
             m_address = QHostAddress();
         bool dropped = false;
-        for (qsizetype i = m_queue.size() - 1; i >= 0; --i) {
-            if (m_queue[i].host == host && m_queue[i].address.isNull()) {
-                m_queue.removeAt(i);
+        for (auto item = m_queue.begin(); item != m_queue.end();) {
+            const auto next = std::next(item);
+            if (item->host == host && item->address.isNull()) {
+                dequeue(item);
                 dropped = true;
             }
+            item = next;
         }
         if (dropped || host == m_host)
             emit errorOccurred(QStringLiteral("Cannot find the server \"%1\": %2")
@@ -102,7 +122,7 @@ void RconChannel::hostResolved(const QString& host, const QList<QHostAddress>& a
     pump();
 }
 
-void RconChannel::send(const QByteArray& command)
+void RconChannel::send(const QByteArray& command, const QByteArray& purpose)
 {
     if (m_host.isEmpty()) {
         emit errorOccurred(QStringLiteral("No server address is given."));
@@ -114,31 +134,88 @@ void RconChannel::send(const QByteArray& command)
     }
     if (m_socket.state() != QAbstractSocket::BoundState && !open())
         return;
-    Outgoing item{RconCommands::datagram(m_password, command), m_host, m_address, quint16(m_port)};
-    for (const Outgoing& waiting : m_queue) {
-        if (waiting.payload == item.payload && waiting.host == item.host && waiting.port == item.port)
-            return;
+    const QByteArray key =
+        (purpose.isEmpty() ? command : purpose) + '\n' + m_host.toUtf8() + '\n' + QByteArray::number(m_port);
+    const QByteArray payload = RconCommands::datagram(m_password, command);
+    if (const auto waiting = m_waiting.constFind(key); waiting != m_waiting.constEnd()) {
+        (*waiting)->payload = payload;
+        return;
     }
-    m_queue.append(item);
+    const bool isPoll = command == RconCommands::status();
+    if (!isPoll && waitingCount() >= MaxWaiting) {
+        if (!m_droppedSinceEmpty)
+            emit notice(
+                QStringLiteral("%1 commands are waiting for the server: the kicker leaves out further "
+                               "announcements and kicks until they have gone.")
+                    .arg(waitingCount()));
+        m_droppedSinceEmpty = true;
+        return;
+    }
+    auto at = m_queue.begin();
+    if (isPoll)
+        std::advance(at, std::min(waitingCount(), PollWaitsBehind));
+    else
+        at = m_queue.end();
+    m_waiting.insert(key, m_queue.insert(at, Outgoing{payload, m_host, m_address, quint16(m_port), key}));
     pump();
+}
+
+void RconChannel::dequeue(Queue::iterator item)
+{
+    m_waiting.remove(item->key);
+    m_queue.erase(item);
+    if (m_queue.empty())
+        m_droppedSinceEmpty = false;
 }
 
 void RconChannel::pump()
 {
-    while (!m_queue.isEmpty() && !m_queue.first().address.isNull()) {
+    while (!m_queue.empty() && !m_queue.front().address.isNull()) {
         const qint64 now = m_clock.elapsed();
         const qint64 at = m_pacer.earliestSend(now);
         if (at > now) {
             m_pumpTimer.start(int(at - now));
             return;
         }
-        const Outgoing item = m_queue.takeFirst();
+        const Outgoing item = m_queue.front();
+        dequeue(m_queue.begin());
         m_pacer.recordSend(now);
-        if (m_socket.writeDatagram(item.payload, item.address, item.port) < 0)
+        if (m_socket.writeDatagram(item.payload, item.address, item.port) < 0) {
             emit errorOccurred(m_socket.errorString());
-        else
-            emit datagramSent(item.payload);
+            continue;
+        }
+        for (auto place = m_answering.begin(); place != m_answering.end();) {
+            if (now - place.value() > AnswerWindowMs)
+                place = m_answering.erase(place);
+            else
+                ++place;
+        }
+        m_answering.insert(endpointText(item.address, item.port), now);
+        emit datagramSent(item.payload);
     }
+}
+
+bool RconChannel::isAnswering(const QHostAddress& sender, quint16 port)
+{
+    if (!m_address.isNull() && port == m_port && sender.isEqual(m_address, QHostAddress::TolerantConversion))
+        return true;
+    const auto sent = m_answering.constFind(endpointText(sender, port));
+    return sent != m_answering.constEnd() && m_clock.elapsed() - sent.value() <= AnswerWindowMs;
+}
+
+void RconChannel::ignore(const QHostAddress& sender, quint16 port)
+{
+    const QString from = endpointText(sender, port);
+    if (m_ignored.contains(from))
+        return;
+    if (m_ignored.size() >= kMaxIgnoredNamed)
+        m_ignored.clear();
+    m_ignored.insert(from);
+    QString polled = m_address.isNull() ? m_host : addressText(m_address);
+    polled += QLatin1Char(':') + QString::number(m_port);
+    if (!m_address.isNull() && m_host != addressText(m_address))
+        polled += QStringLiteral(" (%1)").arg(m_host);
+    emit notice(QStringLiteral("Reply from %1 ignored: the kicker polls %2.").arg(from, polled));
 }
 
 void RconChannel::readDatagrams()
@@ -146,17 +223,19 @@ void RconChannel::readDatagrams()
     while (m_socket.hasPendingDatagrams()) {
         const QNetworkDatagram datagram = m_socket.receiveDatagram(kMaxDatagram);
         const QHostAddress sender = datagram.senderAddress();
-        if (m_address.isNull() || !sender.isEqual(m_address, QHostAddress::TolerantConversion))
-            continue;
-        m_assembler.addDatagram(datagram.data());
+        const quint16 port = quint16(datagram.senderPort());
+        if (isAnswering(sender, port))
+            m_assembler.addDatagram(datagram.data());
+        else
+            ignore(sender, port);
     }
 }
 
-void RconChannel::takeReply(const QByteArray& reply)
+void RconChannel::takeReply(const QByteArray& reply, const QList<qsizetype>& pieceStarts)
 {
     if (m_hasLastReply && reply == m_lastReply)
         return;
     m_lastReply = reply;
     m_hasLastReply = true;
-    emit replyReceived(reply);
+    emit replyReceived(reply, pieceStarts);
 }

@@ -14,11 +14,17 @@
 #include <QTimer>
 #include <QUdpSocket>
 
+#include <list>
+
 // The kicker's one UDP endpoint. Commands go out in the order given, each to the host and port
 // that were the target when it was handed over, spaced by RconPacer so the server takes every one;
-// the window never waits for them. A host name is resolved in the background. Only datagrams from
-// the target host's address are taken; they are joined into whole replies, and a reply that equals
-// the one handed over before it is not handed over again.
+// the window never waits for them. The queue is short: a command waiting for the same purpose and
+// target is replaced in its place, a status poll goes ahead of all but a few commands, and past
+// MaxWaiting further commands are dropped. A host name is resolved in the background. Only
+// datagrams from the address and port of the target, or of a command sent lately, are taken (a
+// server answers from the port it is polled on; anyone on the machine can send from another); they
+// are joined into whole replies, and a reply that equals the one handed over before it is not
+// handed over again.
 class RconChannel : public QObject
 {
     Q_OBJECT
@@ -39,16 +45,27 @@ public:
 
     void setPassword(const QString& password) { m_password = password; }
     // Queues one command (its text begins with a space) for the current target, with the current
-    // password. A datagram identical to one still waiting is not queued twice.
-    void send(const QByteArray& command);
-    qsizetype waitingCount() const { return m_queue.size(); }
+    // password. `purpose` names what it does ("kick 3"): a command still waiting for the same
+    // purpose and target is replaced by this one in its place. Without a purpose the command text
+    // is its purpose. The status poll waits behind at most PollWaitsBehind other commands.
+    void send(const QByteArray& command, const QByteArray& purpose = {});
+    qsizetype waitingCount() const { return qsizetype(m_queue.size()); }
+
+    static constexpr qsizetype MaxWaiting =
+        130; // an announcement and a kick for each of 64 slots, and a few more
+    static constexpr qsizetype PollWaitsBehind = 1;
+    // How long after a command the address and port it went to may still answer.
+    static constexpr qint64 AnswerWindowMs = 10000;
 
     void setQuietTime(int ms) { m_assembler.setQuietTime(ms); }
 
 signals:
-    void replyReceived(const QByteArray& reply);
+    // `pieceStarts`: where the reply's second and later datagrams begin in it.
+    void replyReceived(const QByteArray& reply, const QList<qsizetype>& pieceStarts);
     void datagramSent(const QByteArray& payload);
     void errorOccurred(const QString& text);
+    // Something for the status line: a sender that was ignored, commands that were dropped.
+    void notice(const QString& text);
 
 private:
     struct Outgoing
@@ -57,20 +74,30 @@ private:
         QString host;
         QHostAddress address; // null until the host is resolved
         quint16 port = 0;
+        QByteArray key; // purpose and target
     };
+    using Queue = std::list<Outgoing>;
 
     void resolve(const QString& host);
     void hostResolved(const QString& host, const QList<QHostAddress>& addresses, const QString& error);
     void pump();
     void readDatagrams();
-    void takeReply(const QByteArray& reply);
+    bool isAnswering(const QHostAddress& sender, quint16 port);
+    void ignore(const QHostAddress& sender, quint16 port);
+    void takeReply(const QByteArray& reply, const QList<qsizetype>& pieceStarts);
+    void dequeue(Queue::iterator item);
 
     QUdpSocket m_socket;
     StatusReplyAssembler m_assembler;
     RconPacer m_pacer;
     QElapsedTimer m_clock;
     QTimer m_pumpTimer;
-    QList<Outgoing> m_queue;
+    Queue m_queue;
+    QHash<QByteArray, Queue::iterator> m_waiting; // by key
+    bool m_droppedSinceEmpty = false;
+    // "address:port" of each place a command went to lately, with the time it went.
+    QHash<QString, qint64> m_answering;
+    QSet<QString> m_ignored;
     QHash<QString, QHostAddress> m_resolved;
     QSet<QString> m_lookingUp;
     QString m_host;

@@ -1,8 +1,8 @@
 #include "lpb/core/RtfDocument.h"
 
 namespace {
-// Latin-1 letters as code-page escapes; anything beyond as a Unicode escape with a "?" for readers
-// that lack them.
+// Every character is kept: control characters and Latin-1 letters as code-page escapes, anything
+// beyond as a Unicode escape with a "?" for readers that lack them.
 void appendEscaped(QByteArray& out, const QString& text)
 {
     for (const QChar c : text) {
@@ -12,12 +12,10 @@ void appendEscaped(QByteArray& out, const QString& text)
             out += char(code);
         } else if (code == '\t') {
             out += "\\tab ";
-        } else if (code < 0x20) {
-            out += '?';
+        } else if (code < 0x20 || code == 0x7F || (code >= 0xA0 && code <= 0xFF)) {
+            out += "\\'" + QByteArray::number(code, 16).rightJustified(2, '0');
         } else if (code < 0x80) {
             out += char(code);
-        } else if (code >= 0xA0 && code <= 0xFF) {
-            out += "\\'" + QByteArray::number(code, 16);
         } else {
             out += "\\u" + QByteArray::number(qint16(code)) + '?';
         }

@@ -24,6 +24,9 @@ struct StatusPlayer
     QString name;
     QString address;
     PlayerState state = PlayerState::Active;
+    // False when the line ran over the edge of a datagram of a reply in pieces: its head and its
+    // tail may then come from two different players if a piece between them was lost.
+    bool inOneDatagram = true;
 
     bool operator==(const StatusPlayer&) const = default;
 };

@@ -20,10 +20,11 @@ void StatusReplyAssembler::addDatagram(const QByteArray& datagram)
         handOver(); // a new reply ends the one before
         m_pending = datagram;
     } else if (isHolding() && datagram.startsWith(kPrintPrefix)) {
+        m_pieceStarts.append(m_pending.size());
         m_pending += datagram.mid(kPrintPrefix.size());
     } else {
         handOver();
-        emit replyReady(datagram);
+        emit replyReady(datagram, {});
         return;
     }
     // Player lines are never empty, so an empty line at the end is the reply's own last line.
@@ -39,6 +40,8 @@ void StatusReplyAssembler::handOver()
     if (m_pending.isEmpty())
         return;
     const QByteArray reply = m_pending;
+    const QList<qsizetype> pieceStarts = m_pieceStarts;
     m_pending.clear();
-    emit replyReady(reply);
+    m_pieceStarts.clear();
+    emit replyReady(reply, pieceStarts);
 }

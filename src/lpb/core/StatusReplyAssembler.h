@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QObject>
 #include <QTimer>
 
@@ -8,7 +9,9 @@
 // own four 0xFF bytes and "print" line; only the first carries the "map:" line, a datagram can end
 // in the middle of a line, and nothing marks the last one. A reply is whole when it ends with the
 // closing empty line, or when no further datagram has come for the quiet time. Datagrams that
-// start no status reply and follow none are handed over as they are.
+// start no status reply and follow none are handed over as they are. With each reply come the
+// offsets at which its second and later datagrams begin, so that a reader can tell which lines
+// lie inside one datagram.
 class StatusReplyAssembler : public QObject
 {
     Q_OBJECT
@@ -24,11 +27,12 @@ public:
     bool isHolding() const { return !m_pending.isEmpty(); }
 
 signals:
-    void replyReady(const QByteArray& reply);
+    void replyReady(const QByteArray& reply, const QList<qsizetype>& pieceStarts);
 
 private:
     void handOver();
 
     QByteArray m_pending;
+    QList<qsizetype> m_pieceStarts;
     QTimer m_quiet;
 };

@@ -2,6 +2,8 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace {
 
 const QByteArray kPrintPrefix("\xff\xff\xff\xffprint\n", 10);
@@ -66,30 +68,64 @@ bool isDashLine(const QString& line)
     return !compact.isEmpty() && compact.count(QLatin1Char('-')) == compact.size();
 }
 
+struct Line
+{
+    QString text;
+    qsizetype start; // offset of its first character in the reply
+    qsizetype end;   // offset of its line break, or -1 when the reply ends before one
+};
+
+QList<Line> linesOf(const QByteArray& reply, qsizetype from)
+{
+    QList<Line> lines;
+    qsizetype at = from;
+    while (at <= reply.size()) {
+        qsizetype brk = at;
+        while (brk < reply.size() && reply[brk] != '\n' && reply[brk] != '\r')
+            ++brk;
+        const bool broken = brk < reply.size();
+        if (!broken && brk == at && !lines.isEmpty())
+            break; // nothing after the last line break
+        lines.append({QString::fromLatin1(reply.mid(at, brk - at)), at, broken ? brk : -1});
+        if (!broken)
+            break;
+        at = brk + (reply[brk] == '\r' && brk + 1 < reply.size() && reply[brk + 1] == '\n' ? 2 : 1);
+    }
+    return lines;
+}
+
+// A line lies inside one datagram when no later datagram begins at or within it (one that begins
+// with it may begin with the tail of another player's line) and its own line break was seen there.
+bool inOneDatagram(const Line& line, const QList<qsizetype>& pieceStarts)
+{
+    if (line.end < 0)
+        return false;
+    const auto next = std::lower_bound(pieceStarts.begin(), pieceStarts.end(), line.start);
+    return next == pieceStarts.end() || *next > line.end;
+}
+
 } // namespace
 
-StatusReply StatusReplyParser::parse(const QByteArray& reply)
+StatusReply StatusReplyParser::parse(const QByteArray& reply, const QList<qsizetype>& pieceStarts)
 {
     StatusReply result;
     if (!reply.startsWith(kPrintPrefix))
         return result;
-    const QString text = QString::fromLatin1(reply.mid(kPrintPrefix.size()));
-    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
-    const QStringList lines = text.split(lineBreak);
+    const QList<Line> lines = linesOf(reply, kPrintPrefix.size());
 
     // Header: "map: NAME", the column titles, the dashes.
     qsizetype i = 0;
     QString map;
     bool sawMap = false;
     for (; i < lines.size(); ++i) {
-        if (lines[i].startsWith(QLatin1String("map: "))) {
-            map = lines[i].mid(5);
+        if (lines[i].text.startsWith(QLatin1String("map: "))) {
+            map = lines[i].text.mid(5);
             sawMap = true;
             continue;
         }
         if (sawMap) {
-            const StatusLayout layout = layoutOfTitles(lines[i]);
-            if (layout != StatusLayout::NotStatus && i + 1 < lines.size() && isDashLine(lines[i + 1])) {
+            const StatusLayout layout = layoutOfTitles(lines[i].text);
+            if (layout != StatusLayout::NotStatus && i + 1 < lines.size() && isDashLine(lines[i + 1].text)) {
                 result.layout = layout;
                 i += 2;
                 break;
@@ -100,12 +136,14 @@ StatusReply StatusReplyParser::parse(const QByteArray& reply)
         return result;
     result.map = map;
 
-    for (; i < lines.size() && !lines[i].isEmpty(); ++i) {
+    for (; i < lines.size() && !lines[i].text.isEmpty(); ++i) {
         StatusPlayer player;
-        if (readPlayer(lines[i], result.layout, player))
+        if (readPlayer(lines[i].text, result.layout, player)) {
+            player.inOneDatagram = inOneDatagram(lines[i], pieceStarts);
             result.players.append(player);
-        else
-            result.unreadLines.append(lines[i]);
+        } else {
+            result.unreadLines.append(lines[i].text);
+        }
     }
     return result;
 }

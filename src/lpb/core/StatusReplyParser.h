@@ -3,6 +3,7 @@
 #include "lpb/core/StatusReply.h"
 
 #include <QByteArray>
+#include <QList>
 
 // Reads a whole reply to the rcon "status" command (four 0xFF bytes, "print", the map line, the
 // column titles, a line of dashes, one line per player, an empty line). The header is found by its
@@ -11,5 +12,8 @@
 class StatusReplyParser
 {
 public:
-    static StatusReply parse(const QByteArray& reply);
+    // `pieceStarts`: where in `reply` each datagram after the first begins, in ascending order (as
+    // the joiner gives them); a player line that touches one of them is marked as not in one
+    // datagram.
+    static StatusReply parse(const QByteArray& reply, const QList<qsizetype>& pieceStarts = {});
 };

@@ -123,4 +123,26 @@ inline QList<QByteArray> splitLikeServer(const QByteArray& reply, int size)
     return datagrams;
 }
 
+// A reply of three players (slot 3 "Low" at ping 20, slot 4 "Fair" and slot 5 "Innocent" at
+// 200) cut into three datagrams inside the name padding of the first and of the third. Without
+// the middle piece, the low pinger's slot and name meet the innocent player's address.
+struct CutReply
+{
+    QByteArray reply;
+    QList<QByteArray> pieces;
+};
+
+inline CutReply cutInsideNamePadding(const QByteArray& lowPing = "20")
+{
+    const QByteArray low = currentLine(3, 0, lowPing, "Low", "10.0.0.3");
+    const QByteArray fair = currentLine(4, 0, "200", "Fair", "10.0.0.4");
+    const QByteArray innocent = currentLine(5, 0, "200", "Innocent", "10.0.0.5");
+    const QByteArray reply = currentReply("oa_dm1", {low, fair, innocent});
+    const qsizetype firstCut = reply.indexOf(low) + low.indexOf("Low") + 5;
+    const qsizetype secondCut = reply.indexOf(innocent) + innocent.indexOf("Innocent") + 10;
+    return {reply,
+            {reply.left(firstCut), printPrefix() + reply.mid(firstCut, secondCut - firstCut),
+             printPrefix() + reply.mid(secondCut)}};
+}
+
 } // namespace StatusFixtures

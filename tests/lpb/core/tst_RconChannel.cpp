@@ -59,6 +59,8 @@ private slots:
     void sendsExactBytesInOrderAndSpaced();
     void followsThePortCycle();
     void takesRepliesOnlyFromTheTargetAndOnlyOnce();
+    void takesLateAnswersFromAPolledPort();
+    void keepsTheQueueShort();
     void kicksAnLpbFromARealReply();
     void resolvesHostNamesInTheBackground();
     void refusesTargetsItCannotReach_data();
@@ -126,26 +128,101 @@ void TestRconChannel::takesRepliesOnlyFromTheTargetAndOnlyOnce()
 {
     Peer server;
     Peer forger(QHostAddress(QStringLiteral("127.0.0.2"))); // the whole of 127/8 is this machine
+    Peer localForger; // the server's own address, another port: any local user can send from it
     RconChannel channel;
     QVERIFY(channel.open(kLoopback));
     channel.setTarget(QStringLiteral("127.0.0.1"), server.port());
     QSignalSpy replies(&channel, &RconChannel::replyReceived);
+    QSignalSpy notices(&channel, &RconChannel::notice);
 
     const QByteArray forged = currentReply("q3dm1", {currentLine(0, 0, "5", "Victim", "10.0.0.9")});
     const QByteArray genuine = currentReply("q3dm1", {currentLine(0, 0, "55", "Ann", "10.0.0.1")});
     const QByteArray later = currentReply("q3dm1", {currentLine(0, 0, "56", "Ann", "10.0.0.1")});
     forger.answer(forged, channel.localPort());
+    localForger.answer(forged, channel.localPort());
+    localForger.answer(later, channel.localPort());
     server.answer(genuine, channel.localPort());
     QTRY_COMPARE(replies.size(), 1);
     server.answer(genuine, channel.localPort()); // identical: handled once
     server.answer(later, channel.localPort());
     QTRY_COMPARE(replies.size(), 2);
     forger.answer(forged, channel.localPort());
+    localForger.answer(forged, channel.localPort());
     server.answer(genuine, channel.localPort()); // differs from the last one again
     QTRY_COMPARE(replies.size(), 3);
     QCOMPARE(replies.at(0).at(0).toByteArray(), genuine);
     QCOMPARE(replies.at(1).at(0).toByteArray(), later);
     QCOMPARE(replies.at(2).at(0).toByteArray(), genuine);
+
+    // Each ignored sender is named once.
+    const QString polled = QStringLiteral("the kicker polls 127.0.0.1:%1.").arg(server.port());
+    QStringList named;
+    for (const QList<QVariant>& notice : notices)
+        named << notice.at(0).toString();
+    QCOMPARE(
+        named,
+        (QStringList{QStringLiteral("Reply from 127.0.0.2:%1 ignored: ").arg(forger.port()) + polled,
+                     QStringLiteral("Reply from 127.0.0.1:%1 ignored: ").arg(localForger.port()) + polled}));
+}
+
+// The port cycle moves the target on; a port polled a moment ago may still answer, one never
+// polled may not.
+void TestRconChannel::takesLateAnswersFromAPolledPort()
+{
+    Peer first, second, never;
+    RconChannel channel;
+    QVERIFY(channel.open(kLoopback));
+    channel.setPassword(QStringLiteral("pw"));
+    channel.setTarget(QStringLiteral("127.0.0.1"), first.port());
+    channel.send(RconCommands::status());
+    QVERIFY(first.waitFor(1));
+    channel.setTarget(QStringLiteral("127.0.0.1"), second.port());
+    QSignalSpy replies(&channel, &RconChannel::replyReceived);
+    never.answer(currentReply("q3dm1", {currentLine(0, 0, "5", "Forged", "10.0.0.9")}), channel.localPort());
+    first.answer(currentReply("q3dm1", {currentLine(0, 0, "55", "Ann", "10.0.0.1")}), channel.localPort());
+    QTRY_COMPARE(replies.size(), 1);
+    QVERIFY(replies.at(0).at(0).toByteArray().contains("Ann"));
+    QTest::qWait(200);
+    QCOMPARE(replies.size(), 1);
+}
+
+// However many commands a flood of replies asks for, the queue stays short: one announcement and
+// one kick per slot and target, a bound on the whole, and the poll near the front.
+void TestRconChannel::keepsTheQueueShort()
+{
+    Peer server;
+    RconChannel channel;
+    QVERIFY(channel.open(kLoopback));
+    channel.setTarget(QStringLiteral("127.0.0.1"), server.port());
+    channel.setPassword(QStringLiteral("pw"));
+    QSignalSpy notices(&channel, &RconChannel::notice);
+
+    channel.send(RconCommands::startAnnouncement()); // leaves at once
+    for (int round = 0; round < 3; ++round) {
+        for (int slot = 0; slot < 40; ++slot) {
+            const QString name = QStringLiteral("P%1r%2 ").arg(slot).arg(round);
+            channel.send(RconCommands::announcement(QString(), name, QString()),
+                         "announce " + QByteArray::number(slot));
+            channel.send(RconCommands::kick(QString::number(slot).rightJustified(2)),
+                         "kick " + QByteArray::number(slot));
+        }
+    }
+    QCOMPARE(channel.waitingCount(), 80);
+    QCOMPARE(notices.size(), 0);
+    for (int slot = 40; slot < 1000; ++slot)
+        channel.send(RconCommands::kick(QString::number(slot)), "kick " + QByteArray::number(slot));
+    QCOMPARE(channel.waitingCount(), RconChannel::MaxWaiting);
+    QCOMPARE(notices.size(), 1); // said once, not once per dropped command
+
+    channel.send(RconCommands::status());
+    channel.send(RconCommands::status()); // one poll per target waits
+    QCOMPARE(channel.waitingCount(), RconChannel::MaxWaiting + 1);
+
+    QVERIFY(server.waitFor(1 + RconChannel::PollWaitsBehind + 1));
+    const QList<QByteArray> first = server.received;
+    QCOMPARE(first.at(1 + RconChannel::PollWaitsBehind), rcon("pw status"));
+    // The announcement waiting for slot 0 was replaced in its place by the latest one.
+    QCOMPARE(first.at(1), rcon("pw say ^2T^4a^2r^4v^2o^7: P0r2 "));
 }
 
 // A reply in pieces from the server, through parser and policy, to the kick on the wire.

@@ -1,5 +1,6 @@
 #include "StatusFixtures.h"
 #include "lpb/core/StatusReplyAssembler.h"
+#include "lpb/core/StatusReplyParser.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -12,6 +13,8 @@ class TestStatusReplyAssembler : public QObject
 private slots:
     void joinsReplies_data();
     void joinsReplies();
+    void marksLinesOverDatagramEdges_data();
+    void marksLinesOverDatagramEdges();
 };
 
 void TestStatusReplyAssembler::joinsReplies_data()
@@ -67,6 +70,58 @@ void TestStatusReplyAssembler::joinsReplies()
     QVERIFY(!assembler.isHolding());
     for (int i = 0; i < replies.size(); ++i)
         QCOMPARE(spy.at(i).at(0).toByteArray(), replies.at(i));
+}
+
+void TestStatusReplyAssembler::marksLinesOverDatagramEdges_data()
+{
+    QTest::addColumn<QList<QByteArray>>("datagrams");
+    QTest::addColumn<QStringList>("players"); // slot|ping|name|address|in one datagram
+
+    const CutReply cut = cutInsideNamePadding();
+    QTest::newRow("one datagram") << QList<QByteArray>{cut.reply}
+                                  << QStringList{" 3|20|Low |10.0.0.3|1", " 4|200|Fair |10.0.0.4|1",
+                                                 " 5|200|Innocent |10.0.0.5|1"};
+    QTest::newRow("three datagrams, all there")
+        << cut.pieces
+        << QStringList{" 3|20|Low |10.0.0.3|0", " 4|200|Fair |10.0.0.4|1", " 5|200|Innocent |10.0.0.5|0"};
+    // The head of the low pinger's line meets the tail of the innocent player's line.
+    QTest::newRow("middle datagram lost")
+        << QList<QByteArray>{cut.pieces[0], cut.pieces[2]} << QStringList{" 3|20|Low |10.0.0.5|0"};
+
+    // A piece that begins where a line begins may still begin with another line's tail.
+    const QByteArray lines =
+        currentLine(1, 0, "30", "Ann", "10.0.0.1") + currentLine(2, 0, "40", "Ben", "10.0.0.2");
+    const QByteArray reply = currentReply("q3dm1", {lines});
+    const qsizetype atBen = reply.indexOf(" 2     0");
+    QTest::newRow("cut at a line's start")
+        << QList<QByteArray>{reply.left(atBen), printPrefix() + reply.mid(atBen)}
+        << QStringList{" 1|30|Ann |10.0.0.1|1", " 2|40|Ben |10.0.0.2|0"};
+    QTest::newRow("cut before a line break")
+        << QList<QByteArray>{reply.left(atBen - 1), printPrefix() + reply.mid(atBen - 1)}
+        << QStringList{" 1|30|Ann |10.0.0.1|0", " 2|40|Ben |10.0.0.2|1"};
+    // The quiet time hands over a reply whose last piece never came: its last line is unfinished.
+    QTest::newRow("last line without its line break")
+        << QList<QByteArray>{reply.left(reply.size() - 3)}
+        << QStringList{" 1|30|Ann |10.0.0.1|1", " 2|40|Ben |10.0.0.2|0"};
+}
+
+void TestStatusReplyAssembler::marksLinesOverDatagramEdges()
+{
+    QFETCH(QList<QByteArray>, datagrams);
+    QFETCH(QStringList, players);
+
+    StatusReplyAssembler assembler;
+    QSignalSpy spy(&assembler, &StatusReplyAssembler::replyReady);
+    for (const QByteArray& datagram : datagrams)
+        assembler.addDatagram(datagram);
+    QTRY_COMPARE(spy.size(), 1);
+    const StatusReply parsed =
+        StatusReplyParser::parse(spy.at(0).at(0).toByteArray(), spy.at(0).at(1).value<QList<qsizetype>>());
+    QStringList described;
+    for (const StatusPlayer& p : parsed.players)
+        described << QStringList{p.slot, p.ping, p.name, p.address, QString::number(int(p.inOneDatagram))}
+                         .join('|');
+    QCOMPARE(described, players);
 }
 
 QTEST_GUILESS_MAIN(TestStatusReplyAssembler)

@@ -19,7 +19,8 @@ QStringList described(const QList<StatusPlayer>& players)
 
 QByteArray fixture(const char* name)
 {
-    return joined(capturedDatagrams(QFINDTESTDATA(QStringLiteral("lpb/core/fixtures/status_%1.bin").arg(name))));
+    return joined(
+        capturedDatagrams(QFINDTESTDATA(QStringLiteral("lpb/core/fixtures/status_%1.bin").arg(name))));
 }
 
 const QStringList kCapturedBots{
