@@ -10,13 +10,15 @@
 #include "lpb/LpbLog.h"
 #include "lpb/TStatusForm.h"
 #include "settings/pages/AdvancedPage.h"
-#include "widgets/Controls.h"
 #include "shell/TAboutForm.h"
 #include "shell/TCmdLineForm.h"
 #include "shell/TForm1.h"
 #include "shell/TOpeningForm.h"
 #include "shell/TPropForm.h"
 #include "ui_LpbKickerPage.h"
+#include "widgets/Controls.h"
+#include "widgets/PlainText.h"
+#include "widgets/WindowAccessibility.h"
 
 #include <QComboBox>
 #include <QPlainTextEdit>
@@ -25,6 +27,8 @@
 
 ProgramWindows::ProgramWindows() : m_gameDirectories(std::make_unique<GameDirectoryList>())
 {
+    // The splash and status windows present themselves to screen readers as windows.
+    WindowAccessibility::install();
     m_form1 = std::make_unique<TForm1>();
     m_propForm = std::make_unique<TPropForm>();
     m_aboutForm = std::make_unique<TAboutForm>();
@@ -66,6 +70,14 @@ ProgramWindows::ProgramWindows() : m_gameDirectories(std::make_unique<GameDirect
     mapPage->setScriptBuffer(control<QPlainTextEdit>(m_form1.get(), QStringLiteral("SrvFileMemo")));
     new GameDirComboPicks(control<QComboBox>(m_form1.get(), QStringLiteral("GameDirCombo")),
                           m_gameDirectories.get(), [properties] { return properties->quakeDirectory(); });
+
+    // Labels show settings values, file names and what the server sent: never guessed as markup.
+    for (QWidget* window :
+         {static_cast<QWidget*>(m_form1.get()), static_cast<QWidget*>(m_propForm.get()),
+          static_cast<QWidget*>(m_aboutForm.get()), static_cast<QWidget*>(m_openingForm.get()),
+          static_cast<QWidget*>(m_statusForm.get()), static_cast<QWidget*>(m_form7.get()),
+          static_cast<QWidget*>(m_cmdLineForm.get())})
+        PlainText::fixLabels(window);
 }
 
 ProgramWindows::~ProgramWindows() = default;

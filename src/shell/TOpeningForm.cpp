@@ -6,13 +6,13 @@
 #include "settings/store/IntegerText.h"
 #include "settings/store/ListCodec.h"
 #include "settings/store/SettingsStore.h"
-#include "widgets/Controls.h"
 #include "shell/LoadInto.h"
 #include "shell/ShellPictures.h"
 #include "shell/StageReads.h"
 #include "shell/TCmdLineForm.h"
 #include "shell/TForm1.h"
 #include "shell/TPropForm.h"
+#include "widgets/Controls.h"
 #include "widgets/MessageBoxes.h"
 #include "widgets/SpinField.h"
 
@@ -156,8 +156,12 @@ void TOpeningForm::PropertiesTimer()
                             store.ReadFlag(kProgram, QStringLiteral("Systray"), true));
         });
 
-        LoadInto::appendChoices(control<QComboBox>(m_main, QStringLiteral("GameDirCombo")),
-                                m_gameDirectories->choicesFor(quakeDir->text()));
+        // A Quake directory that cannot be listed is reported; the bot settings and the command
+        // line still load, or the next edit would store the built-in values over them.
+        reads.goingOn([&] {
+            LoadInto::appendChoices(control<QComboBox>(m_main, QStringLiteral("GameDirCombo")),
+                                    m_gameDirectories->choicesFor(quakeDir->text()));
+        });
 
         m_ui->ProgressBar1->setValue(10);
         setStageText(QStringLiteral("Loading Properties...Bot Info..."));
