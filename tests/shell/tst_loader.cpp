@@ -6,6 +6,7 @@
 #include "settings/store/SettingsStore.h"
 #include "widgets/SpinField.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -56,6 +57,7 @@ private slots:
     void allowRConRestoredWithoutRestoreFlags();
     void safeTimerFiringFirstRunsTwoStagesAgain();
     void typedGameTypeSurvivesSaveAndRestart();
+    void pickingTheTypedGameTypeStoresItsIndex();
 };
 
 void LoaderTest::loadsEveryStoredSetting()
@@ -410,6 +412,31 @@ void LoaderTest::typedGameTypeSurvivesSaveAndRestart()
     QCOMPARE(gameType->currentIndex(), -1);
     QCOMPARE(SettingsStore().ReadValue("ServerSettings", "GameTypeText", {}), typed);
     QCOMPARE(SettingsStore().ReadValue("ServerSettings", "GameType", {}), QString("-1"));
+}
+
+// Typing an item's text stores -1; picking that item then changes only the index, which must be
+// stored too, or the launch and the store disagree.
+void LoaderTest::pickingTheTypedGameTypeStoresItsIndex()
+{
+    TempSettings settings;
+    SettingsStore().WriteValue("ProgramSettings", "InstallDir", "/opt/tarvo");
+    StartedProgram program;
+    QVERIFY(program.waitUntilLoaded());
+    auto* gameType = program.find<QComboBox>("GameTypeBox");
+    gameType->lineEdit()->selectAll();
+    QTest::keyClicks(gameType->lineEdit(), "Tourney - 1v1");
+    QCOMPARE(gameType->currentIndex(), -1);
+    QCOMPARE(SettingsStore().ReadValue("ServerSettings", "GameType", {}), QString("-1"));
+
+    gameType->showPopup();
+    QAbstractItemView* list = gameType->view();
+    QVERIFY(QTest::qWaitForWindowExposed(list->window()));
+    const QRect item = list->visualRect(list->model()->index(1, 0));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, item.center());
+    QCOMPARE(gameType->currentIndex(), 1);
+    QCOMPARE(gameType->currentText(), QString("Tourney - 1v1"));
+    QCOMPARE(SettingsStore().ReadValue("ServerSettings", "GameType", {}), QString("1"));
+    QCOMPARE(SettingsStore().ReadValue("ServerSettings", "GameTypeText", {}), QString("Tourney - 1v1"));
 }
 
 QTEST_MAIN(LoaderTest)
