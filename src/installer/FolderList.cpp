@@ -1,5 +1,7 @@
 #include "installer/FolderList.h"
 
+#include "widgets/PlainText.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -66,7 +68,7 @@ void FolderList::fill()
         auto* item =
             new QListWidgetItem(openIcon, QString(depth * kIndentBlanks, QLatin1Char(' ')) + name, this);
         item->setData(kPathRole, folder);
-        item->setToolTip(folder);
+        item->setToolTip(PlainText::toolTip(folder));
         openItem = item;
         ++depth;
     }
@@ -77,7 +79,7 @@ void FolderList::fill()
         auto* item =
             new QListWidgetItem(closedIcon, QString(depth * kIndentBlanks, QLatin1Char(' ')) + name, this);
         item->setData(kPathRole, open.absoluteFilePath(name));
-        item->setToolTip(item->data(kPathRole).toString());
+        item->setToolTip(PlainText::toolTip(item->data(kPathRole).toString()));
     }
     setCurrentItem(openItem);
     scrollToItem(openItem);

@@ -9,6 +9,8 @@
 #include "platform/FileCopy.h"
 #include "settings/store/SettingsStore.h"
 #include "widgets/MessageBoxes.h"
+#include "widgets/PlainText.h"
+#include "widgets/WindowAccessibility.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -87,23 +89,32 @@ const char* const kCanceled = "Installation canceled by User.";
 } // namespace
 
 TForm1::TForm1(const QString& sourceDirectory, QWidget* parent)
-    : QWidget(parent), m_ui(new Ui::InstallerForm), m_sourceDirectory(QDir(sourceDirectory).absolutePath()),
+    : TForm1(InstallSource{sourceDirectory, true}, parent)
+{}
+
+TForm1::TForm1(const InstallSource& source, QWidget* parent)
+    : QWidget(parent), m_ui(new Ui::InstallerForm), m_sourceDirectory(QDir(source.folder).absolutePath()),
       m_dotTimer(new QTimer(this)), m_timer1(new QTimer(this)), m_openFolder(&DesktopServices::openFolder)
 {
     initInstallerResources();
+    // Screen readers are told this is a window, like the server manager's main window.
+    WindowAccessibility::install();
     m_ui->setupUi(this);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setFixedSize(424, 305);
     setWindowIcon(InstallerPictures::windowIcon());
     dressControls();
+    // The status line names folders as typed.
+    PlainText::fixLabels(this);
 
     m_ui->Edit1->setText(defaultInstallationDirectory());
     m_ui->Edit2->setText(defaultQuakeDirectory());
     // The lists start at the starting folder and leave the fields alone until a folder is opened.
+    const QString starting = QDir::currentPath();
     for (auto [list, drives] : {std::pair{m_ui->DirectoryListBox1, m_ui->DriveComboBox1},
                                 std::pair{m_ui->DirectoryListBox2, m_ui->DriveComboBox2}}) {
-        list->setDirectory(m_sourceDirectory);
-        drives->showVolumeOf(m_sourceDirectory);
+        list->setDirectory(starting);
+        drives->showVolumeOf(starting);
     }
     connect(m_ui->DirectoryListBox1, &FolderList::directoryChanged, this, &TForm1::DirectoryListBox1Change);
     connect(m_ui->DirectoryListBox2, &FolderList::directoryChanged, this, &TForm1::DirectoryListBox2Change);
@@ -127,6 +138,10 @@ TForm1::TForm1(const QString& sourceDirectory, QWidget* parent)
     m_timer1->start();
 
     showPage(WelcomePage);
+    // Files taken from anywhere but the installer's own folder are named before anything is done.
+    if (!source.ownFolder)
+        m_ui->StatusLabel->setText(QStringLiteral("Select Next to begin the Install... (installing from %1)")
+                                       .arg(m_sourceDirectory));
 }
 
 TForm1::~TForm1()
@@ -207,6 +222,15 @@ void TForm1::setStatus(const QString& text)
     emit statusChanged(text);
 }
 
+// An empty folder name would put the installation at the root of the file system.
+bool TForm1::refuseEmpty(const QString& directory, const QString& message)
+{
+    if (!directory.isEmpty())
+        return false;
+    MessageBoxes::showMessage(this, message);
+    return true;
+}
+
 void TForm1::showPage(int number)
 {
     m_ui->Notebook->setCurrentIndex(number - 1);
@@ -227,6 +251,8 @@ void TForm1::Button3Click()
 void TForm1::Button1Click()
 {
     const QString directory = m_ui->Edit1->text();
+    if (refuseEmpty(directory, QStringLiteral("Please type the directory to install Tarvo to.")))
+        return;
     const bool stored = MessageBoxes::guarded(this, [&] {
         SettingsStore store;
         store.WriteValue("ProgramSettings", "InstallDir", directory);
@@ -247,6 +273,7 @@ void TForm1::Button1Click()
             QMessageBox warning(QMessageBox::Warning, QApplication::applicationDisplayName(),
                                 QStringLiteral("Cannot find directory"), QMessageBox::Ok, this);
             warning.setObjectName(QStringLiteral("WarningBox"));
+            warning.setTextFormat(Qt::PlainText);
             warning.exec();
         }
     }
@@ -256,6 +283,8 @@ void TForm1::Button1Click()
 // Install step: remember the Quake folder, then put the server manager and the pictures in place.
 void TForm1::Button4Click()
 {
+    if (refuseEmpty(m_ui->Edit2->text(), QStringLiteral("Please type your Quake III Arena directory.")))
+        return;
     setStatus(QStringLiteral("Making writes to the Registry..."));
     const bool stored = MessageBoxes::guarded(
         this, [&] { SettingsStore().WriteValue("ProgramSettings", "QuakeDir", m_ui->Edit2->text()); });

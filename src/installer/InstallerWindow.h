@@ -1,5 +1,7 @@
 #pragma once
 
+#include "installer/InstallSource.h"
+
 #include <QWidget>
 #include <functional>
 
@@ -17,7 +19,9 @@ class TForm1 : public QWidget
 {
     Q_OBJECT
 public:
-    // sourceDirectory holds the files to install; the folder lists start there too.
+    // The files to install come from the source folder; the folder lists start in the folder
+    // that is current when the window is created.
+    explicit TForm1(const InstallSource& source, QWidget* parent = nullptr);
     explicit TForm1(const QString& sourceDirectory, QWidget* parent = nullptr);
     ~TForm1() override;
 
@@ -60,6 +64,7 @@ protected:
 private:
     void dressControls();
     void setStatus(const QString& text);
+    bool refuseEmpty(const QString& directory, const QString& message);
     void showPage(int number);
     void endInstaller();
     bool installServerManager();

@@ -68,16 +68,33 @@ bool writeFully(int fd, const unsigned char* in, size_t size)
     return transferFully(fd, in, size, ::write);
 }
 
-bool loadKey(const QString& path, Key& key)
+// Reads the key unless the file is one that someone else could have planted or read: a symbolic
+// link (its target could be any file), a file of another user, or one open to group or others.
+bool loadKey(const QString& path, Key& key, QString* problem)
 {
     const QByteArray native = QFile::encodeName(path);
-    const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
+    const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) {
+        if (errno == ELOOP && problem)
+            *problem =
+                QStringLiteral("The key file %1 is a symbolic link; it must be a file of its own.").arg(path);
         return false;
+    }
     struct stat info
     {};
-    const bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && size_t(info.st_size) == Key::size &&
-                    readFully(fd, key.data(), Key::size);
+    bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    if (ok && info.st_uid != ::geteuid()) {
+        ok = false;
+        if (problem)
+            *problem = QStringLiteral("The key file %1 belongs to another user.").arg(path);
+    } else if (ok && (info.st_mode & (S_IRGRP | S_IWGRP | S_IROTH | S_IWOTH)) != 0) {
+        ok = false;
+        if (problem)
+            *problem = QStringLiteral("Other users may read or change the key file %1 (mode %2); "
+                                      "only its owner may (mode 0600).")
+                           .arg(path, QString::number(info.st_mode & 07777, 8).rightJustified(4, u'0'));
+    }
+    ok = ok && size_t(info.st_size) == Key::size && readFully(fd, key.data(), Key::size);
     ::close(fd);
     return ok;
 }
@@ -140,13 +157,20 @@ bool SecretBox::isSealed(const QString& stored)
     return stored.startsWith(sealPrefix);
 }
 
-std::optional<QString> SecretBox::seal(const QString& clearText) const
+std::optional<QString> SecretBox::seal(const QString& clearText, QString* problem) const
 {
     if (!sodiumReady())
         return std::nullopt;
     Key key;
-    if (!loadKey(m_keyFile, key) && !(createKey(m_keyFile) && loadKey(m_keyFile, key)))
+    QString refused;
+    // A refused key file is never replaced: what it protected must stay readable once it is mended.
+    const bool loaded = loadKey(m_keyFile, key, &refused) ||
+                        (refused.isEmpty() && createKey(m_keyFile) && loadKey(m_keyFile, key, &refused));
+    if (!loaded) {
+        if (problem)
+            *problem = refused;
         return std::nullopt;
+    }
 
     const QByteArray clear = clearText.toUtf8();
     QByteArray box(qsizetype(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES) + clear.size(), '\0');
@@ -158,7 +182,7 @@ std::optional<QString> SecretBox::seal(const QString& clearText) const
     return sealPrefix + QString::fromLatin1(box.toBase64());
 }
 
-std::optional<QString> SecretBox::open(const QString& sealedText) const
+std::optional<QString> SecretBox::open(const QString& sealedText, QString* problem) const
 {
     if (!isSealed(sealedText) || !sodiumReady())
         return std::nullopt;
@@ -168,7 +192,7 @@ std::optional<QString> SecretBox::open(const QString& sealedText) const
     if (!decoded || decoded.decoded.size() < overhead)
         return std::nullopt;
     Key key;
-    if (!loadKey(m_keyFile, key))
+    if (!loadKey(m_keyFile, key, problem))
         return std::nullopt;
 
     const auto* nonce = reinterpret_cast<const unsigned char*>(decoded.decoded.constData());

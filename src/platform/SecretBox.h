@@ -16,10 +16,13 @@ public:
     // True for a text in the sealed form; anything else is plain text.
     static bool isSealed(const QString& stored);
 
+    // The key file is used only when it is a regular file of this user that no one else may read
+    // or change; otherwise *problem (when given) says why it was refused.
+
     // The sealed form of clearText; nothing when the key can be neither read nor created.
-    std::optional<QString> seal(const QString& clearText) const;
-    // The clear text; nothing with a missing or different key or a damaged text.
-    std::optional<QString> open(const QString& sealedText) const;
+    std::optional<QString> seal(const QString& clearText, QString* problem = nullptr) const;
+    // The clear text; nothing with a missing, refused or different key or a damaged text.
+    std::optional<QString> open(const QString& sealedText, QString* problem = nullptr) const;
 
     const QString& keyFile() const { return m_keyFile; }
 

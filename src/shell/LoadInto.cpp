@@ -64,7 +64,11 @@ void LoadInto::comboText(QComboBox* box, const QString& text)
 void LoadInto::comboIndex(QComboBox* box, int index)
 {
     const QSignalBlocker quiet(box);
+    const QString typed = box->currentText();
     box->setCurrentIndex(index >= -1 && index < box->count() ? index : -1);
+    // No item picked leaves what was typed: an editable box would clear its text.
+    if (box->currentIndex() == -1 && box->isEditable())
+        box->setEditText(typed);
 }
 
 void LoadInto::appendChoices(QComboBox* box, const QStringList& choices)

@@ -19,6 +19,8 @@
 #include "shell/TPropForm.h"
 #include "ui_LpbKickerPage.h"
 #include "widgets/Controls.h"
+#include "widgets/PlainText.h"
+#include "widgets/WindowAccessibility.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -30,6 +32,8 @@ ProgramWindows::ProgramWindows(std::unique_ptr<KnownGameProbe> probe)
     : m_probe(probe ? std::move(probe) : std::make_unique<KnownGameProbe>()),
       m_gameDirectories(std::make_unique<GameDirectoryList>())
 {
+    // The splash and status windows present themselves to screen readers as windows.
+    WindowAccessibility::install();
     m_form1 = std::make_unique<TForm1>();
     m_propForm = std::make_unique<TPropForm>();
     m_aboutForm = std::make_unique<TAboutForm>();
@@ -84,6 +88,14 @@ ProgramWindows::ProgramWindows(std::unique_ptr<KnownGameProbe> probe)
     QObject::connect(gameDir, &QComboBox::currentTextChanged, gameMaps, &GameMapSource::scheduleRead);
     QObject::connect(gameMaps, &GameMapSource::mapsRead, mapPage, &MapRotationPage::setGameMaps);
     QObject::connect(gameMaps, &GameMapSource::statusMessage, m_form1.get(), &TForm1::setStatusText);
+
+    // Labels show settings values, file names and what the server sent: never guessed as markup.
+    for (QWidget* window :
+         {static_cast<QWidget*>(m_form1.get()), static_cast<QWidget*>(m_propForm.get()),
+          static_cast<QWidget*>(m_aboutForm.get()), static_cast<QWidget*>(m_openingForm.get()),
+          static_cast<QWidget*>(m_statusForm.get()), static_cast<QWidget*>(m_form7.get()),
+          static_cast<QWidget*>(m_cmdLineForm.get())})
+        PlainText::fixLabels(window);
 }
 
 ProgramWindows::~ProgramWindows() = default;

@@ -21,6 +21,10 @@ public:
     // Reads one value and puts it into its control.
     template <typename Load> void value(Load&& load);
 
+    // Runs a step that is no read (listing a folder); its failure is reported like one value's and
+    // the stage goes on.
+    template <typename Step> void goingOn(Step&& step);
+
     const SettingsStore& store() const { return m_store; }
     SettingsStore& store() { return m_store; }
 
@@ -52,5 +56,16 @@ template <typename Load> void StageReads::value(Load&& load)
         if (!error.concernsOneValue())
             throw;
         m_failures << error.text();
+    }
+}
+
+template <typename Step> void StageReads::goingOn(Step&& step)
+{
+    try {
+        step();
+    } catch (const StoreError& error) {
+        m_failures << error.text();
+    } catch (const std::exception& error) {
+        m_failures << QString::fromStdString(error.what());
     }
 }

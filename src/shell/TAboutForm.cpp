@@ -4,6 +4,7 @@
 #include "platform/DesktopServices.h"
 #include "widgets/MessageBoxes.h"
 
+#include <QLabel>
 #include <QMouseEvent>
 
 namespace {
@@ -39,8 +40,13 @@ TAboutForm::TAboutForm(QWidget* parent)
     m_ui->HurtLabel->setText(QStringLiteral("And all the LPBs/HPBs that got hurt in the process =P"));
     m_ui->FirstKickerLabel->setText(QStringLiteral("Old Man Ping, who wrote the first LPB kicker,"));
     m_ui->TeamLabel->setText(QStringLiteral("and the beta testing team, you guys rock!"));
-    m_ui->InGameLabel->setText(QStringLiteral("Looking for me in Q3?  Search for <b>TarvoDev</b>"));
+    // Rich text collapses blanks: the second one after the question mark must not break.
+    m_ui->InGameLabel->setText(QStringLiteral("Looking for me in Q3?&nbsp; Search for <b>TarvoDev</b>"));
     m_ui->MailLabel->setText(QStringLiteral("E-mail: <b style='color:blue'>team@tarvo.example</b>"));
+    // These lines are built as rich text from fixed words; every other label is plain text.
+    for (QLabel* rich :
+         {m_ui->CreditLabel, m_ui->RightsLabel, m_ui->Label7, m_ui->InGameLabel, m_ui->MailLabel})
+        rich->setTextFormat(Qt::RichText);
 
     m_ui->Label7->installEventFilter(this);
     connect(m_ui->Button1, &QPushButton::clicked, this, &QDialog::hide);
@@ -57,10 +63,23 @@ QString TAboutForm::webAddress()
     return QStringLiteral("https://tarvo.example/");
 }
 
+// A click is the left button pressed and released on the line; any other button, or a press
+// dragged off the line, opens nothing.
 bool TAboutForm::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_ui->Label7 && event->type() == QEvent::MouseButtonRelease) {
-        Label7Click();
+    if (watched != m_ui->Label7)
+        return QDialog::eventFilter(watched, event);
+    if (event->type() == QEvent::MouseButtonPress) {
+        m_webPressed = static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
+        return true;
+    }
+    if (event->type() == QEvent::MouseButtonRelease) {
+        const auto* release = static_cast<QMouseEvent*>(event);
+        const bool click = m_webPressed && release->button() == Qt::LeftButton &&
+                           m_ui->Label7->rect().contains(release->position().toPoint());
+        m_webPressed = false;
+        if (click)
+            Label7Click();
         return true;
     }
     return QDialog::eventFilter(watched, event);

@@ -30,4 +30,5 @@ private slots:
 private:
     Ui::TAboutForm* m_ui;
     std::function<bool(const QString&)> m_openPage;
+    bool m_webPressed = false;
 };

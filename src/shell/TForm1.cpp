@@ -9,11 +9,11 @@
 #include "settings/pages/RemoteAccessPage.h"
 #include "settings/pages/StartupPage.h"
 #include "settings/store/SettingsStore.h"
-#include "widgets/Controls.h"
 #include "shell/ShellPictures.h"
 #include "shell/TAboutForm.h"
 #include "shell/TCmdLineForm.h"
 #include "shell/TPropForm.h"
+#include "widgets/Controls.h"
 #include "widgets/MessageBoxes.h"
 #include "widgets/SpinField.h"
 
@@ -24,6 +24,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QStyle>
 #include <QSystemTrayIcon>
 #include <QTableWidget>
 #include <QTimer>
@@ -59,7 +61,8 @@ QStringList sectionsOfPage(const QString& caption)
 
 TForm1::TForm1(QWidget* parent)
     : QMainWindow(parent), ui(new Ui::TForm1), m_loadTimer(new QTimer(this)),
-      m_trayIcon(new QSystemTrayIcon(this)), m_restartProgram(QCoreApplication::applicationFilePath())
+      m_trayIcon(new QSystemTrayIcon(this)), m_restartProgram(QCoreApplication::applicationFilePath()),
+      m_trayAvailable(&QSystemTrayIcon::isSystemTrayAvailable)
 {
     ui->setupUi(this);
     setWindowIcon(ShellPictures::programIcon());
@@ -91,6 +94,10 @@ TForm1::TForm1(QWidget* parent)
 
     // The client area keeps its size; the window is not resizable.
     setFixedSize(sizeHint().expandedTo(QSize(529, 324 + ui->MainMenu1->sizeHint().height())));
+    // Centred on the screen; the client area is placed, so the frame's margins do not shift it.
+    if (const QScreen* shownOn = screen())
+        setGeometry(
+            QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), shownOn->availableGeometry()));
 }
 
 TForm1::~TForm1()
@@ -116,17 +123,19 @@ void TForm1::buildToolBar()
     };
     auto* open = new QAction(ShellPictures::openPicture(), QStringLiteral("Open"), this);
     open->setEnabled(false);
-    auto* spare = new QAction(ShellPictures::sparePicture(), QStringLiteral("Save Settings"), this);
+    // No text: a tool button without a tool tip of its own would show the action's text as one.
+    auto* spare = new QAction(ShellPictures::sparePicture(), QString(), this);
     spare->setEnabled(false);
     auto* launch = new QAction(ShellPictures::launchPicture(), QStringLiteral("Launch Quake 3 Server"), this);
     connect(launch, &QAction::triggered, this, &TForm1::launchRequested);
 
-    auto addButton = [this](const QString& name, QAction* action, const QString& tooltip) {
+    auto addButton = [this](const QString& name, QAction* action, const QString& tooltip,
+                            const QString& accessibleName) {
         action->setToolTip(tooltip);
         ui->ToolBar1->addAction(action);
         QWidget* button = ui->ToolBar1->widgetForAction(action);
         button->setObjectName(name);
-        button->setAccessibleName(action->text());
+        button->setAccessibleName(accessibleName);
     };
     auto addSeparator = [this](const QString& name) {
         auto* gap = new QWidget(ui->ToolBar1);
@@ -135,15 +144,15 @@ void TForm1::buildToolBar()
         ui->ToolBar1->addWidget(gap);
     };
     addSeparator(QStringLiteral("ToolButton3"));
-    addButton(QStringLiteral("ToolButton2"), open, QStringLiteral("Open"));
-    addButton(QStringLiteral("ToolButton1"), spare, QString());
+    addButton(QStringLiteral("ToolButton2"), open, QStringLiteral("Open"), open->text());
+    addButton(QStringLiteral("ToolButton1"), spare, QString(), QStringLiteral("Save Settings"));
     addSeparator(QStringLiteral("ToolButton4"));
     ui->Properties1->setIcon(ShellPictures::propertiesPicture());
     auto* properties = new QAction(ShellPictures::propertiesPicture(), QStringLiteral("Properties..."), this);
     connect(properties, &QAction::triggered, this, &TForm1::Properties1Click);
-    addButton(QStringLiteral("ToolButton5"), properties, QStringLiteral("Properties..."));
+    addButton(QStringLiteral("ToolButton5"), properties, QStringLiteral("Properties..."), properties->text());
     addSeparator(QStringLiteral("ToolButton6"));
-    addButton(QStringLiteral("ToolButton7"), launch, QStringLiteral("Launch Quake 3 Server"));
+    addButton(QStringLiteral("ToolButton7"), launch, QStringLiteral("Launch Quake 3 Server"), launch->text());
     ui->Properties1->setIcon(QIcon());
 }
 
@@ -197,6 +206,15 @@ void TForm1::selectPage(const QString& caption)
     }
 }
 
+bool TForm1::event(QEvent* event)
+{
+    // Hovering a menu item sends its status tip, empty here; only the program writes the status
+    // line, and nothing clears it.
+    if (event->type() == QEvent::StatusTip)
+        return true;
+    return QMainWindow::event(event);
+}
+
 void TForm1::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
@@ -237,7 +255,7 @@ void TForm1::AppHide()
     if (!m_propForm || !m_propForm->systrayEnabled())
         return;
     // Without a tray there would be no way back to a hidden window: stay an ordinary minimize.
-    if (!QSystemTrayIcon::isSystemTrayAvailable())
+    if (!m_trayAvailable())
         return;
     m_trayIcon->show();
     hide();

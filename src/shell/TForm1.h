@@ -2,6 +2,7 @@
 
 #include <QMainWindow>
 #include <QPointer>
+#include <functional>
 
 namespace Ui {
 class TForm1;
@@ -38,6 +39,9 @@ public:
     // The program started anew by Restore Defaults; this program's own file by default.
     void setRestartProgram(const QString& program) { m_restartProgram = program; }
 
+    // Whether the desktop offers a notification area now; the system's answer by default.
+    void setTrayCheck(std::function<bool()> available) { m_trayAvailable = std::move(available); }
+
     QTimer* loadTimer() const { return m_loadTimer; }
     QSystemTrayIcon* trayIcon() const { return m_trayIcon; }
     QToolButton* toolButton(const QString& name) const;
@@ -59,6 +63,7 @@ signals:
     void launchRequested();
 
 protected:
+    bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -95,4 +100,5 @@ private:
     LpbKickerPage* m_lpbKicker = nullptr;
     EnhancedConsolePage* m_console = nullptr;
     QString m_restartProgram;
+    std::function<bool()> m_trayAvailable;
 };

@@ -160,8 +160,12 @@ void TOpeningForm::PropertiesTimer()
                             store.ReadFlag(kProgram, QStringLiteral("Systray"), true));
         });
 
-        LoadInto::appendChoices(control<QComboBox>(m_main, QStringLiteral("GameDirCombo")),
-                                m_gameDirectories->choicesFor(quakeDir->text()));
+        // A Quake directory that cannot be listed is reported; the bot settings and the command
+        // line still load, or the next edit would store the built-in values over them.
+        reads.goingOn([&] {
+            LoadInto::appendChoices(control<QComboBox>(m_main, QStringLiteral("GameDirCombo")),
+                                    m_gameDirectories->choicesFor(quakeDir->text()));
+        });
 
         m_ui->ProgressBar1->setValue(10);
         setStageText(QStringLiteral("Loading Properties...Bot Info..."));

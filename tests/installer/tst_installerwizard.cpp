@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QStorageInfo>
+#include <QTextDocument>
 #include <QTimer>
 
 using installer::TForm1;
@@ -96,6 +97,11 @@ private slots:
     void serverManagerNotCopied_data();
     void serverManagerNotCopied();
     void helperProgramsThatCannotStart();
+    void emptyDirectoryIsRefused_data();
+    void emptyDirectoryIsRefused();
+    void installsFromItsOwnFolder_data();
+    void installsFromItsOwnFolder();
+    void folderNamesShowAsTheyAre();
     void folderListsAndDrives();
     void dotsColoursAndIcons();
 };
@@ -291,6 +297,136 @@ void InstallerWizardTest::helperProgramsThatCannotStart()
                                              "A error just happened! but its minor, have fun! =P"}));
     QCOMPARE(run.ended.count(), 1);
     QCOMPARE(stored("ServerSettings/ServerName"), QString("Tarvo - Beastly Server"));
+}
+
+void InstallerWizardTest::emptyDirectoryIsRefused_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("installation directory") << "Edit1"
+                                            << "Please type the directory to install Tarvo to.";
+    QTest::newRow("Quake directory") << "Edit2"
+                                     << "Please type your Quake III Arena directory.";
+}
+
+// An empty folder name would have put the Maps folder and the program at the root.
+void InstallerWizardTest::emptyDirectoryIsRefused()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, message);
+    TempUser user;
+    Run run(user.source);
+    Ui::InstallerForm* ui = run.window.ui();
+    click(ui->Button5);
+    const bool quakeField = field == "Edit2";
+    if (quakeField) {
+        click(ui->Button1);
+        QCOMPARE(pageName(run.window), QString("Q3Directory"));
+    }
+    run.boxes.clear();
+    run.statuses.clear();
+    const QString status = ui->StatusLabel->text();
+    run.window.findChild<QLineEdit*>(field)->clear();
+    click(quakeField ? ui->Button4 : ui->Button1);
+
+    QCOMPARE(run.boxes.texts(), QStringList{message});
+    QCOMPARE(pageName(run.window), quakeField ? QString("Q3Directory") : QString("Setup"));
+    QCOMPARE(ui->StatusLabel->text(), status);
+    QCOMPARE(run.statuses, QStringList{});
+    QVERIFY(!ui->Button2->isHidden());
+    QCOMPARE(stored("ProgramSettings/QuakeDir"), QString("<absent>"));
+    QCOMPARE(stored("ProgramSettings/InstallDir"), quakeField ? user.installDir() : QString("<absent>"));
+    QVERIFY(!QFile::exists(user.installDir() + "/TarvoSrv"));
+
+    // Typed again, the step goes on as usual.
+    run.window.findChild<QLineEdit*>(field)->setText(quakeField ? user.home + "/quake3" : user.installDir());
+    click(quakeField ? ui->Button4 : ui->Button1);
+    QCOMPARE(pageName(run.window), quakeField ? QString("Complete") : QString("Q3Directory"));
+}
+
+void InstallerWizardTest::installsFromItsOwnFolder_data()
+{
+    QTest::addColumn<bool>("ownHoldsData");
+    QTest::addColumn<bool>("startingHoldsData");
+    QTest::newRow("another file in the starting folder") << true << true;
+    QTest::newRow("nothing in the starting folder") << true << false;
+    QTest::newRow("own folder without the files") << false << true;
+}
+
+// Started from a folder where someone left a data00.vrk, it still installs the file beside it.
+void InstallerWizardTest::installsFromItsOwnFolder()
+{
+    QFETCH(bool, ownHoldsData);
+    QFETCH(bool, startingHoldsData);
+    TempUser user;
+    const QString starting = user.settings.path() + "/somewhere else";
+    QVERIFY(QDir().mkpath(starting));
+    const QByteArray decoy = "#!/bin/sh\necho planted\n";
+    if (startingHoldsData) {
+        QFile planted(starting + "/data00.vrk");
+        QVERIFY(planted.open(QIODevice::WriteOnly));
+        planted.write(decoy);
+    }
+    if (!ownHoldsData)
+        QVERIFY(QFile::remove(user.source + "/data00.vrk"));
+    QVERIFY(QDir::setCurrent(starting));
+
+    const installer::InstallSource source = installer::InstallSource::find(user.source, starting);
+    QCOMPARE(source.folder, ownHoldsData ? user.source : starting);
+    QCOMPARE(source.ownFolder, ownHoldsData);
+    TForm1 window(source);
+    MessageBoxWatcher boxes;
+    window.setFolderOpener([](const QString&) { return true; });
+    window.show();
+    Ui::InstallerForm* ui = window.ui();
+    // The folder it installs from is named when it is not the installer's own.
+    QCOMPARE(ui->StatusLabel->text(),
+             ownHoldsData ? QString("Select Next to begin the Install...")
+                          : "Select Next to begin the Install... (installing from " + starting + ")");
+    // The folder lists still start where the installer was started.
+    QCOMPARE(ui->DirectoryListBox1->directory(), starting);
+    click(ui->Button5);
+    click(ui->Button1);
+    click(ui->Button4);
+    QCOMPARE(pageName(window), QString("Complete"));
+    QFile installed(user.installDir() + "/TarvoSrv");
+    QVERIFY(installed.open(QIODevice::ReadOnly));
+    QCOMPARE(installed.readAll(), ownHoldsData ? user.serverManager : decoy);
+    // The pictures come from the same folder as the program.
+    if (ownHoldsData)
+        QVERIFY(QTest::qWaitFor([&] { return QDir(user.installDir() + "/Maps").count() == 2u + 3u; }));
+    else
+        QCOMPARE(QDir(user.installDir() + "/Maps").count(), 2u);
+}
+
+// Folder names come from the disk: the lists, their tool tips, the status line and the messages
+// show every character, never markup.
+void InstallerWizardTest::folderNamesShowAsTheyAre()
+{
+    TempUser user;
+    const QString odd = "<img src=x>  &amp; <b>bold";
+    QVERIFY(QDir(user.source).mkpath(odd));
+    Run run(user.source);
+    Ui::InstallerForm* ui = run.window.ui();
+    click(ui->Button5);
+    QListWidgetItem* entry = nullptr;
+    for (int row = 0; row < ui->DirectoryListBox1->count(); ++row) {
+        if (installer::FolderList::pathOf(ui->DirectoryListBox1->item(row)) == user.source + "/" + odd)
+            entry = ui->DirectoryListBox1->item(row);
+    }
+    QVERIFY(entry);
+    QVERIFY(entry->text().endsWith(odd));
+    QTextDocument tip;
+    tip.setHtml(entry->toolTip());
+    QCOMPARE(tip.toPlainText(), user.source + "/" + odd);
+
+    const QString directory = user.source + "/" + odd + "/Tarvo";
+    ui->Edit1->setText(directory);
+    click(ui->Button1);
+    QCOMPARE(run.boxes.texts(), QStringList{"Directory " + directory + " was Created Successfully"});
+    QCOMPARE(ui->StatusLabel->textFormat(), Qt::PlainText);
+    QCOMPARE(ui->StatusLabel->text(), QString("Locate your Quake III Arena directory, and click Done."));
+    QVERIFY(run.statuses.contains("Creating directory: " + directory));
 }
 
 void InstallerWizardTest::folderListsAndDrives()

@@ -5,6 +5,7 @@
 #include <QTest>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -29,6 +30,8 @@ private slots:
     void damagedTextDoesNotOpen_data();
     void damagedTextDoesNotOpen();
     void neverReplacesAnUnusableKeyFile();
+    void refusesAKeyFileOthersCouldPlantOrRead_data();
+    void refusesAKeyFileOthersCouldPlantOrRead();
 
 private:
     QString keyPath() const { return m_dir->filePath(QStringLiteral("Trv/secret.key")); }
@@ -129,6 +132,75 @@ void SecretBoxTest::neverReplacesAnUnusableKeyFile()
     QFile check(keyPath());
     QVERIFY(check.open(QIODevice::ReadOnly));
     QCOMPARE(check.readAll(), QByteArray("too short"));
+}
+
+void SecretBoxTest::refusesAKeyFileOthersCouldPlantOrRead_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("symbolic link") << "link"
+                                   << "is a symbolic link";
+    QTest::newRow("readable by all (0644)") << "0644"
+                                            << "(mode 0644)";
+    QTest::newRow("readable by the group (0640)") << "0640"
+                                                  << "(mode 0640)";
+    QTest::newRow("writable by others (0602)") << "0602"
+                                               << "(mode 0602)";
+    QTest::newRow("another user's") << "owner"
+                                    << "belongs to another user";
+}
+
+void SecretBoxTest::refusesAKeyFileOthersCouldPlantOrRead()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    const SecretBox box(keyPath());
+    const std::optional<QString> sealed = box.seal(QStringLiteral("secret"));
+    QVERIFY(sealed);
+    QFile original(keyPath());
+    QVERIFY(original.open(QIODevice::ReadOnly));
+    const QByteArray key = original.readAll();
+    original.close();
+
+    const QByteArray native = QFile::encodeName(keyPath());
+    const QString elsewhere = m_dir->filePath(QStringLiteral("planted.key"));
+    if (kind == QLatin1String("link")) {
+        // The same key, reached through a link that anyone able to write the folder could plant.
+        QVERIFY(QFile::rename(keyPath(), elsewhere));
+        QVERIFY(QFile::link(elsewhere, keyPath()));
+    } else if (kind == QLatin1String("owner")) {
+        if (::geteuid() != 0)
+            QSKIP("giving a file to another user needs root");
+        QCOMPARE(::chown(native.constData(), 65534, 65534), 0);
+    } else {
+        QCOMPARE(::chmod(native.constData(), mode_t(kind.toInt(nullptr, 8))), 0);
+    }
+
+    QString problem;
+    QVERIFY(!box.open(*sealed, &problem));
+    QVERIFY2(problem.contains(reason) && problem.contains(keyPath()), qPrintable(problem));
+    problem.clear();
+    QVERIFY(!box.seal(QStringLiteral("new"), &problem));
+    QVERIFY2(problem.contains(reason), qPrintable(problem));
+    // Refused, never replaced: the key stays for the user to mend.
+    QCOMPARE(QFileInfo(keyPath()).isSymLink(), kind == QLatin1String("link"));
+    QFile after(keyPath());
+    QVERIFY(after.open(QIODevice::ReadOnly));
+    QCOMPARE(after.readAll(), key);
+    after.close();
+
+    // Mended, the same key opens the same text again.
+    if (kind == QLatin1String("link")) {
+        QVERIFY(QFile::remove(keyPath()));
+        QVERIFY(QFile::rename(elsewhere, keyPath()));
+    } else if (kind == QLatin1String("owner")) {
+        QCOMPARE(::chown(native.constData(), ::geteuid(), ::getegid()), 0);
+    } else {
+        QCOMPARE(::chmod(native.constData(), 0600), 0);
+    }
+    problem.clear();
+    QCOMPARE(box.open(*sealed, &problem), std::optional<QString>(QStringLiteral("secret")));
+    QCOMPARE(problem, QString());
 }
 
 QTEST_GUILESS_MAIN(SecretBoxTest)

@@ -141,6 +141,8 @@ void setStored(QByteArray& file, const QByteArray& name, const QByteArray& store
 }
 
 // The damaged file made from a complete one. The key file or the settings path may be damaged too.
+const QString goneQuake = QStringLiteral("/no such folder/quake3");
+
 void makeDamage(const QString& kind, const TempSettings& settings, const QByteArray& complete)
 {
     const QString path = settings.settingsFile();
@@ -166,6 +168,16 @@ void makeDamage(const QString& kind, const TempSettings& settings, const QByteAr
         QFile::remove(keyFile(settings));
     } else if (kind == QLatin1String("key file cut short")) {
         writeFile(keyFile(settings), readFile(keyFile(settings)).left(7));
+    } else if (kind == QLatin1String("key file open to others")) {
+        QFile::setPermissions(keyFile(settings),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    } else if (kind == QLatin1String("key file is a link")) {
+        const QString target = settings.path() + QStringLiteral("/planted.key");
+        QFile::rename(keyFile(settings), target);
+        QFile::link(target, keyFile(settings));
+    } else if (kind == QLatin1String("Quake directory gone")) {
+        file.replace("[ProgramSettings]\n",
+                     "[ProgramSettings]\nQuakeDir=" + QFile::encodeName(goneQuake) + '\n');
     } else if (kind == QLatin1String("settings file is a folder")) {
         QFile::remove(path);
         QDir().mkpath(path);
@@ -286,6 +298,24 @@ void DamagedSettingsTest::startsAndKeepsWhatWasReadable_data()
         << QStringList{"ServerName", "Password", "Gravity"};
     QTest::newRow("key file missing") << "key file missing" << passwordBoxes << passwords;
     QTest::newRow("key file cut short") << "key file cut short" << passwordBoxes << passwords;
+    // The reason stands under each failure; %key is the key file's path.
+    const auto withReason = [&](const QString& reason) {
+        QStringList texts;
+        for (const QString& box : passwordBoxes)
+            texts << box + "\n" + reason;
+        return texts;
+    };
+    QTest::newRow("key file open to others")
+        << "key file open to others"
+        << withReason("Other users may read or change the key file %key (mode 0644); only its owner may "
+                      "(mode 0600).")
+        << passwords;
+    QTest::newRow("key file is a link")
+        << "key file is a link"
+        << withReason("The key file %key is a symbolic link; it must be a file of its own.") << passwords;
+    // Its error box, and the rest of its stage (bots, command line) still loads.
+    QTest::newRow("Quake directory gone")
+        << "Quake directory gone" << QStringList{"I/O error: cannot list the directory " + goneQuake} << none;
     QTest::newRow("settings file is a folder")
         << "settings file is a folder"
         << QStringList{"Failed to get data for 'InstallDir'",   "Failed to get data for 'QuakeDir'",
@@ -309,7 +339,7 @@ void DamagedSettingsTest::startsAndKeepsWhatWasReadable()
     MessageBoxWatcher watcher;
     StartedProgram program;
     QVERIFY(program.waitUntilLoaded(30000));
-    QCOMPARE(sorted(watcher.texts()), sorted(boxes));
+    QCOMPARE(sorted(watcher.texts()), sorted(boxes.replaceInStrings("%key", keyFile(settings))));
     QCOMPARE(shownValues(program), expectedValues(unreadable));
 
     // Nothing lost: the file holds what it held, but for the one value the loader writes back.

@@ -6,6 +6,7 @@
 #include "settings/store/SettingsStore.h"
 #include "widgets/SpinField.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -15,6 +16,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 // The file as section/value -> stored text, so two versions can be compared line by line.
@@ -52,6 +54,10 @@ private slots:
     void remoteAndLocalFlags();
     void badBotNumberSkipsRestOfPropertiesStage();
     void switchingPagesWritesNothing();
+    void allowRConRestoredWithoutRestoreFlags();
+    void safeTimerFiringFirstRunsTwoStagesAgain();
+    void typedGameTypeSurvivesSaveAndRestart();
+    void pickingTheTypedGameTypeStoresItsIndex();
 };
 
 void LoaderTest::loadsEveryStoredSetting()
@@ -316,6 +322,121 @@ void LoaderTest::switchingPagesWritesNothing()
     QCOMPARE(captions, (QStringList{"Startup", "Map Rotation", "Advanced", "Remote Access", "LPB Kicker",
                                     "Enhanced Console", "Servers"}));
     QCOMPARE(settings.fileContents(), before);
+}
+
+// Stage RemAccess reads it whatever RestoreFlags holds, unlike the Startup page's values.
+void LoaderTest::allowRConRestoredWithoutRestoreFlags()
+{
+    TempSettings settings;
+    SettingsStore store;
+    store.WriteValue("ProgramSettings", "InstallDir", "/opt/tarvo");
+    store.WriteFlag("ServerSettings", "AllowRCon", false);
+    store.WriteValue("ServerSettings", "ServerName", "Not loaded");
+    StartedProgram program;
+    QVERIFY(program.waitUntilLoaded());
+    QVERIFY(!program.find<QCheckBox>("AllowRCON_CB")->isChecked());
+    QCOMPARE(program.find<QLineEdit>("ServerNameEdit")->text(), QString("Tarvo - Beastly Server"));
+    QCOMPARE(store.ReadValue("ServerSettings", "AllowRCon", {}), QString("0"));
+    QCOMPARE(store.ReadValue("General", "RestoreFlags", "absent"), QString("absent"));
+}
+
+// When the event loop is held up past two seconds, SafeTimer comes before HideTimer: stages
+// Properties and Startup run once more and the game directory names arrive a second time.
+void LoaderTest::safeTimerFiringFirstRunsTwoStagesAgain()
+{
+    TempSettings settings;
+    QTemporaryDir quake;
+    for (const char* folder : {"baseq3", "mymod"})
+        QVERIFY(QDir(quake.path()).mkpath(QString::fromLatin1(folder)));
+    SettingsStore store;
+    store.WriteInt("General", "RestoreFlags", 2);
+    store.WriteValue("ProgramSettings", "InstallDir", "/opt/tarvo");
+    store.WriteValue("ProgramSettings", "QuakeDir", quake.path());
+    store.WriteValue("ServerSettings", "ServerName", "Stored name");
+
+    StartedProgram program;
+    TOpeningForm* opening = program.windows->opening();
+    // HideTimer held back: SafeTimer is first to come due.
+    QTimer* hide = opening->timer("HideTimer");
+    hide->stop();
+    QStringList stageTexts;
+    QObject::connect(opening, &TOpeningForm::stageTextChanged,
+                     [&](const QString& text) { stageTexts << text; });
+    int safeTicks = 0;
+    // Typed after the first load: the second Startup stage loads the stored name over it.
+    QObject::connect(opening->timer("SafeTimer"), &QTimer::timeout, [&] {
+        if (++safeTicks > 1)
+            return;
+        program.find<QLineEdit>("ServerNameEdit")->setText("Typed meanwhile");
+        SettingsStore().WriteValue("ServerSettings", "ServerName", "Stored name");
+    });
+    QVERIFY(QTest::qWaitFor([&] { return safeTicks >= 1; }, 5000));
+    QVERIFY(QTest::qWaitFor([&] { return stageTexts.count("Loading Startup...") == 2; }, 1000));
+    QCOMPARE(stageTexts.count("Loading Properties..."), 2);
+    QCOMPARE(program.find<QLineEdit>("ServerNameEdit")->text(), QString("Stored name"));
+
+    auto* gameDirs = program.find<QComboBox>("GameDirCombo");
+    QStringList names;
+    for (int i = 0; i < gameDirs->count(); ++i)
+        names << gameDirs->itemText(i);
+    QCOMPARE(names.count("mymod"), 2);
+    QCOMPARE(names.count("baseq3"), 2);
+
+    hide->start(0);
+    QVERIFY(program.waitUntilLoaded());
+    QVERIFY(!opening->timer("SafeTimer")->isActive());
+}
+
+// A game type typed rather than picked is stored with index -1 and comes back as typed.
+void LoaderTest::typedGameTypeSurvivesSaveAndRestart()
+{
+    TempSettings settings;
+    SettingsStore().WriteValue("ProgramSettings", "InstallDir", "/opt/tarvo");
+    const QString typed = "Rocket Arena";
+    {
+        StartedProgram program;
+        QVERIFY(program.waitUntilLoaded());
+        auto* gameType = program.find<QComboBox>("GameTypeBox");
+        gameType->lineEdit()->selectAll();
+        QTest::keyClicks(gameType->lineEdit(), typed);
+        QCOMPARE(gameType->currentIndex(), -1);
+        QVERIFY(QMetaObject::invokeMethod(program.main(), "SaveSettings1Click"));
+        QCOMPARE(SettingsStore().ReadValue("ServerSettings", "GameTypeText", {}), typed);
+        QCOMPARE(SettingsStore().ReadValue("ServerSettings", "GameType", {}), QString("-1"));
+        QCOMPARE(SettingsStore().ReadValue("General", "RestoreFlags", {}), QString("2"));
+    }
+    StartedProgram program;
+    QVERIFY(program.waitUntilLoaded());
+    auto* gameType = program.find<QComboBox>("GameTypeBox");
+    QCOMPARE(gameType->currentText(), typed);
+    QCOMPARE(gameType->currentIndex(), -1);
+    QCOMPARE(SettingsStore().ReadValue("ServerSettings", "GameTypeText", {}), typed);
+    QCOMPARE(SettingsStore().ReadValue("ServerSettings", "GameType", {}), QString("-1"));
+}
+
+// Typing an item's text stores -1; picking that item then changes only the index, which must be
+// stored too, or the launch and the store disagree.
+void LoaderTest::pickingTheTypedGameTypeStoresItsIndex()
+{
+    TempSettings settings;
+    SettingsStore().WriteValue("ProgramSettings", "InstallDir", "/opt/tarvo");
+    StartedProgram program;
+    QVERIFY(program.waitUntilLoaded());
+    auto* gameType = program.find<QComboBox>("GameTypeBox");
+    gameType->lineEdit()->selectAll();
+    QTest::keyClicks(gameType->lineEdit(), "Tourney - 1v1");
+    QCOMPARE(gameType->currentIndex(), -1);
+    QCOMPARE(SettingsStore().ReadValue("ServerSettings", "GameType", {}), QString("-1"));
+
+    gameType->showPopup();
+    QAbstractItemView* list = gameType->view();
+    QVERIFY(QTest::qWaitForWindowExposed(list->window()));
+    const QRect item = list->visualRect(list->model()->index(1, 0));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, item.center());
+    QCOMPARE(gameType->currentIndex(), 1);
+    QCOMPARE(gameType->currentText(), QString("Tourney - 1v1"));
+    QCOMPARE(SettingsStore().ReadValue("ServerSettings", "GameType", {}), QString("1"));
+    QCOMPARE(SettingsStore().ReadValue("ServerSettings", "GameTypeText", {}), QString("Tourney - 1v1"));
 }
 
 QTEST_MAIN(LoaderTest)

@@ -19,9 +19,11 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QSystemTrayIcon>
 #include <QTabWidget>
 #include <QTest>
+#include <QTextDocument>
 #include <QToolButton>
 
 namespace {
@@ -73,7 +75,13 @@ private slots:
     void propertiesOkAndCancel();
     void commandLineOkAndTypingLimit();
     void aboutWebPageFailureMessage();
+    void aboutWebLineOpensOnlyOnAClick_data();
+    void aboutWebLineOpensOnlyOnAClick();
+    void aboutInGameLineKeepsItsTwoBlanks();
+    void statusLineSurvivesMenuHover();
+    void mainWindowIsCentred();
     void minimizeWithoutTrayStaysMinimized();
+    void minimizeToTrayAndRestore();
 };
 
 void MainWindowTest::windowsAndCaptions()
@@ -125,13 +133,18 @@ void MainWindowTest::menuAndToolbarStates()
     QVERIFY(program.main()->toolButton("ToolButton5")->isEnabled());
     QVERIFY(program.main()->toolButton("ToolButton7")->isEnabled());
     QCOMPARE(program.main()->toolButton("ToolButton7")->toolTip(), QString("Launch Quake 3 Server"));
+    QCOMPARE(program.main()->toolButton("ToolButton2")->toolTip(), QString("Open"));
+    QCOMPARE(program.main()->toolButton("ToolButton5")->toolTip(), QString("Properties..."));
+    // The second button has no tool tip at all, not even its action's name.
+    QCOMPARE(program.main()->toolButton("ToolButton1")->toolTip(), QString());
     QCOMPARE(action("Exit1")->text(), QString("E&xit"));
-    // Revert Settings and Open... can be chosen and change nothing.
+    // Revert Settings and Open... can be chosen and change nothing, the status line included.
     const QByteArray before = settings.fileContents();
     action("RevertSettings1")->trigger();
     action("Open1")->trigger();
     QTest::qWait(20);
     QCOMPARE(settings.fileContents(), before);
+    QCOMPARE(program.main()->statusText(), QString("Tarvo Loaded Successfully."));
     QVERIFY(program.main()->isVisible());
 }
 
@@ -310,6 +323,97 @@ void MainWindowTest::aboutWebPageFailureMessage()
     QVERIFY(!about->isVisible());
 }
 
+void MainWindowTest::aboutWebLineOpensOnlyOnAClick_data()
+{
+    QTest::addColumn<int>("pressButton");
+    QTest::addColumn<bool>("releaseOnLine");
+    QTest::addColumn<bool>("pressed");
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("left click") << int(Qt::LeftButton) << true << true << true;
+    QTest::newRow("right click") << int(Qt::RightButton) << true << true << false;
+    QTest::newRow("middle click") << int(Qt::MiddleButton) << true << true << false;
+    QTest::newRow("pressed on it, released off it") << int(Qt::LeftButton) << false << true << false;
+    QTest::newRow("released on it only") << int(Qt::LeftButton) << true << false << false;
+}
+
+void MainWindowTest::aboutWebLineOpensOnlyOnAClick()
+{
+    QFETCH(int, pressButton);
+    QFETCH(bool, releaseOnLine);
+    QFETCH(bool, pressed);
+    QFETCH(bool, opens);
+    TempSettings settings;
+    SettingsStore().WriteValue("ProgramSettings", "InstallDir", "/opt/tarvo");
+    StartedProgram program;
+    QVERIFY(program.waitUntilLoaded());
+    TAboutForm* about = program.windows->about();
+    QStringList opened;
+    about->setPageOpener([&](const QString& address) {
+        opened << address;
+        return true;
+    });
+    about->show();
+    QLabel* line = about->ui()->Label7;
+    const auto button = Qt::MouseButton(pressButton);
+    if (pressed)
+        QTest::mousePress(line, button, {}, line->rect().center());
+    QTest::mouseRelease(line, button, {}, releaseOnLine ? line->rect().center() : QPoint(-5, -5));
+    QCOMPARE(opened, opens ? QStringList{TAboutForm::webAddress()} : QStringList{});
+}
+
+void MainWindowTest::aboutInGameLineKeepsItsTwoBlanks()
+{
+    TAboutForm about;
+    QTextDocument shown;
+    shown.setHtml(about.ui()->InGameLabel->text());
+    QCOMPARE(shown.toPlainText(), QString("Looking for me in Q3?  Search for TarvoDev"));
+}
+
+// Only the program writes the status line: hovering menus and their items leaves it alone.
+void MainWindowTest::statusLineSurvivesMenuHover()
+{
+    TempSettings settings;
+    SettingsStore().WriteValue("ProgramSettings", "InstallDir", "/opt/tarvo");
+    StartedProgram program;
+    QVERIFY(program.waitUntilLoaded());
+    QVERIFY(QTest::qWaitForWindowExposed(program.main()));
+    const QString loaded = "Tarvo Loaded Successfully.";
+    QCOMPARE(program.main()->statusText(), loaded);
+
+    auto* bar = program.main()->findChild<QMenuBar*>("MainMenu1");
+    for (const char* menuName : {"File1", "Settings1", "Help1"}) {
+        auto* menu = program.main()->findChild<QMenu*>(menuName);
+        QTest::mouseMove(bar, bar->actionGeometry(menu->menuAction()).center());
+        menu->popup(bar->mapToGlobal(bar->actionGeometry(menu->menuAction()).bottomLeft()));
+        QVERIFY(QTest::qWaitForWindowExposed(menu));
+        for (QAction* item : menu->actions()) {
+            if (item->isSeparator() || !item->isEnabled())
+                continue;
+            QTest::mouseMove(menu, menu->actionGeometry(item).center());
+            QVERIFY(QTest::qWaitFor([&] { return menu->activeAction() == item; }, 1000));
+            QCOMPARE(program.main()->statusText(), loaded);
+        }
+        menu->hide();
+    }
+    QCOMPARE(program.main()->statusText(), loaded);
+}
+
+void MainWindowTest::mainWindowIsCentred()
+{
+    TempSettings settings;
+    SettingsStore().WriteValue("ProgramSettings", "InstallDir", "/opt/tarvo");
+    StartedProgram program;
+    QVERIFY(QTest::qWaitForWindowExposed(program.main()));
+    const QPoint middle = program.main()->screen()->availableGeometry().center();
+    const QPoint centre = program.main()->frameGeometry().center();
+    QVERIFY2((centre - middle).manhattanLength() <= 2,
+             qPrintable(QString("window centre %1,%2; screen centre %3,%4")
+                            .arg(centre.x())
+                            .arg(centre.y())
+                            .arg(middle.x())
+                            .arg(middle.y())));
+}
+
 void MainWindowTest::minimizeWithoutTrayStaysMinimized()
 {
     TempSettings settings;
@@ -320,6 +424,45 @@ void MainWindowTest::minimizeWithoutTrayStaysMinimized()
     QTest::qWait(20);
     QVERIFY(!program.main()->trayIcon()->isVisible());
     QVERIFY(program.main()->isVisible());
+}
+
+// With a notification area: hidden behind one icon, and back with the show handler run again.
+void MainWindowTest::minimizeToTrayAndRestore()
+{
+    TempSettings settings;
+    MessageBoxWatcher boxes;
+    StartedProgram program;
+    program.main()->setTrayCheck([] { return true; });
+    QVERIFY(program.waitUntilLoaded());
+    const QString installMessage = "Please select your Quake 3 Maps Directory in Settings | Properties.";
+    QCOMPARE(boxes.texts(), QStringList{installMessage});
+    QLineEdit* maps = program.windows->properties()->ui()->Q3Maps;
+    QSystemTrayIcon* icon = program.main()->trayIcon();
+    QVERIFY(!icon->isVisible());
+
+    for (int round = 0; round < 2; ++round) {
+        boxes.clear();
+        program.main()->showMinimized();
+        QVERIFY(QTest::qWaitFor([&] { return !program.main()->isVisible(); }, 2000));
+        QVERIFY(icon->isVisible());
+        QCOMPARE(program.main()->findChildren<QSystemTrayIcon*>().size(), 1);
+        maps->setText("/typed/meanwhile");
+        emit icon->activated(round == 0 ? QSystemTrayIcon::Trigger : QSystemTrayIcon::Context);
+        QVERIFY(program.main()->isVisible());
+        QVERIFY(!(program.main()->windowState() & Qt::WindowMinimized));
+        // The show handler ran again: its check of the installation folder and the maps folder reset.
+        QVERIFY(boxes.waitForBoxes(1));
+        QCOMPARE(boxes.texts(), QStringList{installMessage});
+        QCOMPARE(maps->text(), QString("./Maps"));
+        QVERIFY(icon->isVisible());
+    }
+
+    // With the box off, minimizing is an ordinary minimize; the icon stays.
+    program.windows->properties()->ui()->SystrayCB->setChecked(false);
+    program.main()->showMinimized();
+    QTest::qWait(50);
+    QVERIFY(program.main()->isVisible());
+    QVERIFY(icon->isVisible());
 }
 
 QTEST_MAIN(MainWindowTest)

@@ -38,6 +38,8 @@ StartupPage::StartupPage(QWidget* parent) : QWidget(parent), m_ui(std::make_uniq
     connect(m_ui->ServerNameEdit, &QLineEdit::textChanged, this, &StartupPage::ServerNameEditChange);
     connect(m_ui->MotdEdit, &QLineEdit::textChanged, this, &StartupPage::MotdEditChange);
     connect(m_ui->GameTypeBox, &QComboBox::currentTextChanged, this, &StartupPage::GameTypeBoxChange);
+    // Picking the item whose text was typed changes only the index: stored all the same.
+    connect(m_ui->GameTypeBox, &QComboBox::activated, this, &StartupPage::GameTypeBoxChange);
     connect(m_ui->ServerTypeBox, &QComboBox::currentTextChanged, this, &StartupPage::ServerTypeBoxChange);
     connect(m_ui->memtouse, &SpinField::changed, this, &StartupPage::memtouseChange);
     connect(m_ui->StartMapBox, &QComboBox::currentTextChanged, this, &StartupPage::StartMapBoxChange);

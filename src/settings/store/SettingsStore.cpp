@@ -177,9 +177,10 @@ QString SettingsStore::ReadValue(const QString& section, const QString& name,
         throw StoreError::wrongType(name);
     // A password found as plain text (the installer writes an empty one) is read as it is.
     if (isProtected(section, name) && SecretBox::isSealed(value.text)) {
-        const std::optional<QString> clear = SecretBox(m_keyFile).open(value.text);
+        QString problem;
+        const std::optional<QString> clear = SecretBox(m_keyFile).open(value.text, &problem);
         if (!clear)
-            throw StoreError::cannotReadValue(name);
+            throw StoreError::cannotReadValue(name).because(problem);
         return *clear;
     }
     return value.text;
@@ -217,9 +218,10 @@ void SettingsStore::WriteValue(const QString& section, const QString& name, cons
         return;
     QString stored = value;
     if (isProtected(section, name)) {
-        const std::optional<QString> sealed = SecretBox(m_keyFile).seal(value);
+        QString problem;
+        const std::optional<QString> sealed = SecretBox(m_keyFile).seal(value, &problem);
         if (!sealed)
-            throw StoreError::cannotWrite(name);
+            throw StoreError::cannotWrite(name).because(problem);
         stored = *sealed;
     }
 

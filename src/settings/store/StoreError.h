@@ -14,6 +14,16 @@ public:
     // another type) while the rest of the store reads as before.
     bool concernsOneValue() const { return m_oneValue; }
 
+    // The same failure with the reason the user can act on, on a line of its own.
+    StoreError because(const QString& reason) const
+    {
+        if (reason.isEmpty())
+            return *this;
+        StoreError error(m_text + QLatin1Char('\n') + reason);
+        error.m_oneValue = m_oneValue;
+        return error;
+    }
+
     static StoreError cannotCreateSection(const QString& section)
     {
         return StoreError(QStringLiteral("Failed to create key %1").arg(section));
