@@ -159,6 +159,10 @@ void TOpeningForm::PropertiesTimer()
             LoadInto::check(control<QCheckBox>(m_properties, QStringLiteral("SystrayCB")),
                             store.ReadFlag(kProgram, QStringLiteral("Systray"), true));
         });
+        reads.value([&](const SettingsStore& store) {
+            LoadInto::check(control<QCheckBox>(m_properties, QStringLiteral("AutoRestartCB")),
+                            store.ReadFlag(kProgram, QStringLiteral("AutoRestart"), false));
+        });
 
         LoadInto::appendChoices(control<QComboBox>(m_main, QStringLiteral("GameDirCombo")),
                                 m_gameDirectories->choicesFor(quakeDir->text()));

@@ -7,6 +7,8 @@ namespace {
 void showBox(QWidget* parent, QMessageBox::Icon icon, const QString& text)
 {
     QMessageBox box(icon, QApplication::applicationDisplayName(), text, QMessageBox::Ok, parent);
+    // Boxes quote names and console lines from outside: never read as markup.
+    box.setTextFormat(Qt::PlainText);
     box.setObjectName(icon == QMessageBox::Critical ? QStringLiteral("ErrorBox")
                                                     : QStringLiteral("MessageBox"));
     box.exec();
