@@ -31,7 +31,8 @@ FileFollower::FileFollower(const QString& path, QObject* parent)
 void FileFollower::watch()
 {
     if (m_watcher->files().isEmpty() && QFileInfo::exists(m_path)) {
-        m_watcher->removePaths(m_watcher->directories());
+        if (!m_watcher->directories().isEmpty())
+            m_watcher->removePaths(m_watcher->directories());
         m_watcher->addPath(m_path);
     } else if (m_watcher->files().isEmpty() && m_watcher->directories().isEmpty()) {
         // Until the file is there, its folder tells when it appears.
