@@ -205,6 +205,9 @@ void ServerOutputServerTest::liveOutputAndStop()
                  [&] { return output->outputText().contains(QStringLiteral("Hello <b>there</b>")); }, 2000),
              qPrintable(output->outputText().right(2000)));
     QVERIFY(!output->outputText().contains(QStringLiteral("^1Hello")));
+    // For looking at the window with a real server's output.
+    if (const QString folder = qEnvironmentVariable("TARVO_SCREENSHOTS"); !folder.isEmpty())
+        output->grab().save(folder + QStringLiteral("/server_output_live.png"));
 
     QTest::mouseClick(output->ui()->StopButton, Qt::LeftButton);
     QVERIFY(output->outputText().contains(QStringLiteral("*** Sent \"quit\" to the server's console.")));

@@ -3,6 +3,7 @@
 #include "ShellFixture.h"
 #include "TempSettings.h"
 
+#include "console/ServerOutputWindow.h"
 #include "lpb/TStatusForm.h"
 #include "settings/store/SettingsStore.h"
 #include "shell/TAboutForm.h"
@@ -22,7 +23,8 @@ private slots:
 void WindowChecksTest::everyWindow_data()
 {
     QTest::addColumn<QString>("window");
-    for (const char* name : {"main", "properties", "command line", "about", "status", "splash"})
+    for (const char* name :
+         {"main", "properties", "command line", "about", "status", "splash", "server output"})
         QTest::newRow(name) << name;
 }
 
@@ -40,6 +42,7 @@ void WindowChecksTest::everyWindow()
         {"about", program.windows->about()},
         {"status", program.windows->status()},
         {"splash", program.windows->opening()},
+        {"server output", program.windows->serverOutput()},
     };
     QWidget* shown = windows.value(window);
     shown->show();
