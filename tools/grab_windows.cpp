@@ -1,5 +1,6 @@
 // Renders every window and page of the server manager to PNG files, for looking at the layout
 // without a desktop:  QT_QPA_PLATFORM=offscreen grab_windows <folder>
+#include "console/ServerOutputWindow.h"
 #include "lpb/TStatusForm.h"
 #include "shell/ProgramWindows.h"
 #include "shell/TAboutForm.h"
@@ -43,6 +44,7 @@ int main(int argc, char* argv[])
         {windows.about(), QStringLiteral("about")},
         {windows.status(), QStringLiteral("status")},
         {windows.opening(), QStringLiteral("splash")},
+        {windows.serverOutput(), QStringLiteral("server_output")},
     };
     for (const auto& [window, name] : dialogs) {
         window->show();

@@ -188,9 +188,29 @@ void ServerLaunch::ToolButton7Click()
 
         // The additions go ahead of the command line's own words, which may still override them.
         const QStringList arguments = plan.additions + SplitCommandLine(commandLine).mid(1);
-        if (m_starter->start(plan.install.engine, arguments, quakeDir) < 0)
-            MessageBoxes::showMessage(m_mainWindow, kNotStartedMessage);
+        const int code = m_starter->start(plan.install.engine, arguments, quakeDir);
+        reportStart(code,
+                    {plan.install.engine, arguments, quakeDir, settings.netPortText, m_starter->lastStart()});
     });
+}
+
+void ServerLaunch::reportStart(int code, const ServerRun& run)
+{
+    if (code < 0) {
+        MessageBoxes::showMessage(m_mainWindow, kNotStartedMessage);
+    } else if (code == ServerStarter::kStillRunning) {
+        emit serverStarted(run);
+    } else {
+        // The engine's own words say why, mostly a game folder it could not find.
+        QString text = QStringLiteral("The server ended with status %1.").arg(code);
+        if (!run.started.lastLines.isEmpty()) {
+            QStringList lines;
+            for (const QString& line : run.started.lastLines)
+                lines << StripColourCodes(line);
+            text += QStringLiteral("\n\n") + lines.join(QLatin1Char('\n'));
+        }
+        MessageBoxes::showError(m_mainWindow, text);
+    }
 }
 
 QString ServerLaunch::enterQuakeDirectory(const QString& typed)

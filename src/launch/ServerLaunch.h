@@ -1,6 +1,7 @@
 #pragma once
 
 #include "launch/LaunchPlan.h"
+#include "launch/ServerKeeper.h"
 #include "launch/core/ServerLaunchSettings.h"
 #include "platform/ServerStarter.h"
 
@@ -41,12 +42,17 @@ public:
 public slots:
     void ToolButton7Click();
 
+signals:
+    // A server is running in its console now.
+    void serverStarted(const ServerRun& run);
+
 private:
     // The Quake directory as the launch uses it; empty (after an error box) when it cannot be entered.
     QString enterQuakeDirectory(const QString& typed);
     bool writeScript(const ScriptPlace& place, const QStringList& lines);
     int normaliseServerType();
     QString gameDirText() const;
+    void reportStart(int code, const ServerRun& run);
 
     TForm1* m_mainWindow;
     QWidget* m_properties;

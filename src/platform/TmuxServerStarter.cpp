@@ -77,10 +77,12 @@ QString TmuxServerStarter::resolveServerProgram(const QString& quakeDir)
 int TmuxServerStarter::start(const QString& program, const QStringList& arguments,
                              const QString& workingDirectory)
 {
+    m_last = {};
     const QString tmux = QStandardPaths::findExecutable(QStringLiteral("tmux"));
     if (program.isEmpty() || workingDirectory.isEmpty() || tmux.isEmpty())
         return kNotStarted;
 
+    removeEndedPanes(tmux);
     const QString directory = tmuxLiteral(tmuxFormatLiteral(QDir(workingDirectory).absolutePath()));
     const bool sessionExists =
         runTmux(tmux, {QStringLiteral("has-session"), QStringLiteral("-t"), sessionTarget()});
@@ -92,24 +94,48 @@ int TmuxServerStarter::start(const QString& program, const QStringList& argument
                       << kSessionName;
     }
     tmuxArguments << QStringLiteral("-c") << directory << QStringLiteral("-P") << QStringLiteral("-F")
-                  << QStringLiteral("#{pane_id}") << QStringLiteral("--") << paneCommand(program, arguments);
-    // Keep the pane after an early exit so its status can be read; set in the same call so the
-    // server cannot end before the option is on.
+                  << QStringLiteral("#{pane_id} #{pane_pid}") << QStringLiteral("--")
+                  << paneCommand(program, arguments);
+    // Keep the pane after the server ends so its status and last words can be read; set in the same
+    // call so the server cannot end before the option is on, nor print before its output is copied.
     tmuxArguments << QStringLiteral(";") << QStringLiteral("set-option") << QStringLiteral("-p")
                   << QStringLiteral("-t") << windowTarget() << QStringLiteral("remain-on-exit")
                   << QStringLiteral("on");
+    const QString pattern = outputFilePattern();
+    if (!pattern.isEmpty()) {
+        tmuxArguments << QStringLiteral(";") << QStringLiteral("pipe-pane") << QStringLiteral("-t")
+                      << windowTarget() << tmuxLiteral(QStringLiteral("exec cat > ") + shellQuoted(pattern));
+    }
 
-    QByteArray paneId;
-    if (!runTmux(tmux, tmuxArguments, &paneId) || !paneId.startsWith('%'))
+    QByteArray created;
+    if (!runTmux(tmux, tmuxArguments, &created) || !created.startsWith('%'))
         return kNotStarted;
+    const QList<QByteArray> pane = created.split(' ');
+    const QString paneId = QString::fromLatin1(pane.value(0));
+    m_last.paneId = paneId;
+    m_last.pid = pane.value(1).toLongLong();
+    if (!pattern.isEmpty())
+        m_last.outputFile = m_outputDir.filePath(QStringLiteral("server-") + paneId + QStringLiteral(".log"));
 
-    const int exitCode = exitCodeAfterWait(tmux, QString::fromLatin1(paneId));
+    const int exitCode = exitCodeAfterWait(tmux, paneId);
     if (exitCode == kStillRunning && graphicalSession())
         openTerminalIfNoneAttached(tmux);
+    if (exitCode != kStillRunning)
+        m_last.lastLines = lastLines(tmux, paneId);
     return exitCode;
 }
 
-TmuxServerStarter::TmuxServerStarter(std::chrono::milliseconds wait) : m_wait(wait) {}
+QString TmuxServerStarter::outputFilePattern()
+{
+    if (!m_outputDir.isValid())
+        return {};
+    // tmux expands formats in the command: the pane's own id names its file.
+    return tmuxFormatLiteral(m_outputDir.path()) + QStringLiteral("/server-#{pane_id}.log");
+}
+
+TmuxServerStarter::TmuxServerStarter(std::chrono::milliseconds wait)
+    : m_wait(wait), m_outputDir(QDir::tempPath() + QStringLiteral("/trv-output-XXXXXX"))
+{}
 
 int TmuxServerStarter::exitCodeAfterWait(const QString& tmux, const QString& paneId) const
 {
@@ -123,12 +149,9 @@ int TmuxServerStarter::exitCodeAfterWait(const QString& tmux, const QString& pan
                  QStringLiteral("#{pane_dead}")},
                 &dead);
     }
-    // One call: a server that ends after the option is off closes its pane as usual.
     QByteArray state;
     if (!runTmux(tmux,
-                 {QStringLiteral("set-option"), QStringLiteral("-p"), QStringLiteral("-t"), paneId,
-                  QStringLiteral("remain-on-exit"), QStringLiteral("off"), QStringLiteral(";"),
-                  QStringLiteral("display-message"), QStringLiteral("-p"), QStringLiteral("-t"), paneId,
+                 {QStringLiteral("display-message"), QStringLiteral("-p"), QStringLiteral("-t"), paneId,
                   QStringLiteral("#{pane_dead}")},
                  &state)) {
         // Someone closed the pane already: it ran and is gone, its status unknown.
@@ -148,18 +171,53 @@ int TmuxServerStarter::exitCodeAfterWait(const QString& tmux, const QString& pan
             break;
         QThread::msleep(kStatusPollMs);
     }
-    runTmux(tmux, {QStringLiteral("kill-pane"), QStringLiteral("-t"), paneId});
     bool isNumber = false;
     const QList<QByteArray> parts = ending.split(':');
     const int status = parts.value(0).toInt(&isNumber);
     if (isNumber)
         return status;
-    // A signal ended it: a crash, not a clean exit.
-    if (!parts.value(1).trimmed().isEmpty())
-        return kNotStarted;
+    // A signal ended it: reported as a shell reports it, never as a failure to start.
+    const int signal = parts.value(1).trimmed().toInt(&isNumber);
+    if (isNumber && signal > 0)
+        return kSignalBase + signal;
     // tmux sometimes loses the status of a pane whose program ends as the pane starts. The program
     // did start and end, which is no failure to start.
     return 0;
+}
+
+QStringList TmuxServerStarter::lastLines(const QString& tmux, const QString& paneId)
+{
+    QByteArray text;
+    if (!runTmux(tmux,
+                 {QStringLiteral("capture-pane"), QStringLiteral("-p"), QStringLiteral("-J"),
+                  QStringLiteral("-S"), QStringLiteral("-200"), QStringLiteral("-t"), paneId},
+                 &text))
+        return {};
+    QStringList lines;
+    for (const QString& line : QString::fromUtf8(text).split(QLatin1Char('\n'))) {
+        const QString trimmed = line.trimmed();
+        // tmux's own notice and the console's empty input prompt are not the server's words.
+        if (trimmed.isEmpty() || trimmed == QLatin1String("]") ||
+            trimmed.startsWith(QLatin1String("Pane is dead")))
+            continue;
+        lines << line.trimmed();
+    }
+    return lines.mid(qMax<qsizetype>(0, lines.size() - kLastLines));
+}
+
+void TmuxServerStarter::removeEndedPanes(const QString& tmux)
+{
+    QByteArray panes;
+    if (!runTmux(tmux,
+                 {QStringLiteral("list-panes"), QStringLiteral("-s"), QStringLiteral("-t"), sessionTarget(),
+                  QStringLiteral("-F"), QStringLiteral("#{pane_dead} #{pane_id}")},
+                 &panes))
+        return;
+    for (const QByteArray& line : panes.split('\n')) {
+        if (line.startsWith("1 %"))
+            runTmux(tmux,
+                    {QStringLiteral("kill-pane"), QStringLiteral("-t"), QString::fromLatin1(line.mid(2))});
+    }
 }
 
 void TmuxServerStarter::openTerminalIfNoneAttached(const QString& tmux)

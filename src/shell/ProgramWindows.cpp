@@ -1,10 +1,13 @@
 #include "shell/ProgramWindows.h"
 
+#include "console/EnhancedConsolePage.h"
+#include "console/ServerOutputWindow.h"
 #include "launch/BanIpList.h"
 #include "launch/GameDirComboPicks.h"
 #include "launch/GameDirectoryList.h"
 #include "launch/GameMapSource.h"
 #include "launch/MapRotationPage.h"
+#include "launch/ServerKeeper.h"
 #include "launch/ServerLaunch.h"
 #include "lpb/LpbKicker.h"
 #include "lpb/LpbKickerPage.h"
@@ -17,8 +20,10 @@
 #include "shell/TForm1.h"
 #include "shell/TOpeningForm.h"
 #include "shell/TPropForm.h"
+#include "ui_EnhancedConsolePage.h"
 #include "ui_LpbKickerPage.h"
 #include "widgets/Controls.h"
+#include "widgets/MessageBoxes.h"
 #include "widgets/PlainText.h"
 #include "widgets/WindowAccessibility.h"
 
@@ -27,6 +32,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QSystemTrayIcon>
 
 ProgramWindows::ProgramWindows(std::unique_ptr<KnownGameProbe> probe)
     : m_probe(probe ? std::move(probe) : std::make_unique<KnownGameProbe>()),
@@ -51,6 +57,7 @@ ProgramWindows::ProgramWindows(std::unique_ptr<KnownGameProbe> probe)
                      &ServerLaunch::ToolButton7Click);
     ServerLaunch* launch = m_launch.get();
     m_cmdLineForm->setAdditionsSource([launch] { return launch->plannedAdditions(); });
+    wireServerOutput();
 
     LpbKickerPage* kickerPage = m_form1->lpbKickerPage();
     m_banList = new BanIpList(m_form1->advancedPage());
@@ -94,8 +101,38 @@ ProgramWindows::ProgramWindows(std::unique_ptr<KnownGameProbe> probe)
          {static_cast<QWidget*>(m_form1.get()), static_cast<QWidget*>(m_propForm.get()),
           static_cast<QWidget*>(m_aboutForm.get()), static_cast<QWidget*>(m_openingForm.get()),
           static_cast<QWidget*>(m_statusForm.get()), static_cast<QWidget*>(m_form7.get()),
-          static_cast<QWidget*>(m_cmdLineForm.get())})
+          static_cast<QWidget*>(m_cmdLineForm.get()), static_cast<QWidget*>(m_serverOutput.get())})
         PlainText::fixLabels(window);
 }
 
 ProgramWindows::~ProgramWindows() = default;
+
+void ProgramWindows::wireServerOutput()
+{
+    m_serverOutput = std::make_unique<ServerOutputWindow>();
+    m_keeper = std::make_unique<ServerKeeper>();
+    ServerKeeper* keeper = m_keeper.get();
+    ServerOutputWindow* output = m_serverOutput.get();
+    TPropForm* properties = m_propForm.get();
+    TForm1* main = m_form1.get();
+    keeper->setAutoRestart([properties] { return properties->autoRestartEnabled(); });
+    QObject::connect(m_launch.get(), &ServerLaunch::serverStarted, keeper, &ServerKeeper::adopt);
+    QObject::connect(keeper, &ServerKeeper::outputLines, output, &ServerOutputWindow::appendOutput);
+    QObject::connect(keeper, &ServerKeeper::notice, output, &ServerOutputWindow::appendNotice);
+    QObject::connect(keeper, &ServerKeeper::runningChanged, output,
+                     [output, keeper](bool running) { output->setRunning(running, keeper->port()); });
+    QObject::connect(output, &ServerOutputWindow::stopRequested, keeper, &ServerKeeper::stop);
+    QObject::connect(keeper, &ServerKeeper::notification, main, [main](const QString& text) {
+        main->trayIcon()->showMessage(QStringLiteral("Server"), text);
+    });
+    // Shown once the keeper's own handling is over: the box waits in a loop of its own.
+    QObject::connect(
+        keeper, &ServerKeeper::restartsExhausted, output,
+        [output](const QString& text) { MessageBoxes::showError(output, text); }, Qt::QueuedConnection);
+    QObject::connect(main->enhancedConsolePage()->ui()->ServerOutputButton, &QPushButton::clicked, output,
+                     [output] {
+                         output->show();
+                         output->raise();
+                         output->activateWindow();
+                     });
+}

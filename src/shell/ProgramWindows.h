@@ -16,6 +16,8 @@ class ServerLaunch;
 class BanIpList;
 class LpbLog;
 class LpbKicker;
+class ServerKeeper;
+class ServerOutputWindow;
 
 // Every window of the server manager, created once in a fixed order and kept until the end.
 class ProgramWindows
@@ -36,8 +38,12 @@ public:
     LpbLog* lpbLog() const { return m_lpbLog; }
     LpbKicker* kicker() const { return m_kicker; }
     ServerLaunch* launch() const { return m_launch.get(); }
+    ServerKeeper* keeper() const { return m_keeper.get(); }
+    ServerOutputWindow* serverOutput() const { return m_serverOutput.get(); }
 
 private:
+    void wireServerOutput();
+
     std::unique_ptr<KnownGameProbe> m_probe;
     std::unique_ptr<GameDirectoryList> m_gameDirectories;
     std::unique_ptr<TForm1> m_form1;
@@ -48,6 +54,8 @@ private:
     std::unique_ptr<TForm7> m_form7;
     std::unique_ptr<TCmdLineForm> m_cmdLineForm;
     std::unique_ptr<ServerLaunch> m_launch;
+    std::unique_ptr<ServerOutputWindow> m_serverOutput;
+    std::unique_ptr<ServerKeeper> m_keeper;
     // Owned by the pages they work on.
     BanIpList* m_banList = nullptr;
     LpbLog* m_lpbLog = nullptr;

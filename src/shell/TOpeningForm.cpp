@@ -159,6 +159,10 @@ void TOpeningForm::PropertiesTimer()
             LoadInto::check(control<QCheckBox>(m_properties, QStringLiteral("SystrayCB")),
                             store.ReadFlag(kProgram, QStringLiteral("Systray"), true));
         });
+        reads.value([&](const SettingsStore& store) {
+            LoadInto::check(control<QCheckBox>(m_properties, QStringLiteral("AutoRestartCB")),
+                            store.ReadFlag(kProgram, QStringLiteral("AutoRestart"), false));
+        });
 
         // A Quake directory that cannot be listed is reported; the bot settings and the command
         // line still load, or the next edit would store the built-in values over them.

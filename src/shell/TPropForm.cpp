@@ -63,6 +63,11 @@ bool TPropForm::systrayEnabled() const
     return m_ui->SystrayCB->isChecked();
 }
 
+bool TPropForm::autoRestartEnabled() const
+{
+    return m_ui->AutoRestartCB->isChecked();
+}
+
 QString TPropForm::statusText() const
 {
     return m_ui->StatusBar1->currentMessage();
@@ -81,6 +86,7 @@ void TPropForm::Button1Click()
         store.WriteValue(section, QStringLiteral("QuakeDir"), m_ui->Q3DirEdit->text());
         store.WriteFlag(section, QStringLiteral("ShowMap"), m_ui->MapPrevCB->isChecked());
         store.WriteFlag(section, QStringLiteral("Systray"), m_ui->SystrayCB->isChecked());
+        store.WriteFlag(section, QStringLiteral("AutoRestart"), m_ui->AutoRestartCB->isChecked());
         store.WriteValue(section, QStringLiteral("MapsDir"), m_ui->Q3Maps->text());
     });
     if (!saved)

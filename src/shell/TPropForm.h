@@ -23,6 +23,7 @@ public:
     void setMapsDirectory(const QString& directory);
     bool mapPreviewEnabled() const;
     bool systrayEnabled() const;
+    bool autoRestartEnabled() const;
     QString statusText() const;
     void setStatusText(const QString& text);
 

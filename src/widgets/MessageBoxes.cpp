@@ -7,7 +7,7 @@ namespace {
 void showBox(QWidget* parent, QMessageBox::Icon icon, const QString& text)
 {
     QMessageBox box(icon, QApplication::applicationDisplayName(), text, QMessageBox::Ok, parent);
-    // Messages carry file names and stored values: never guessed as markup.
+    // Boxes quote file names, stored values and console lines: never read as markup.
     box.setTextFormat(Qt::PlainText);
     box.setObjectName(icon == QMessageBox::Critical ? QStringLiteral("ErrorBox")
                                                     : QStringLiteral("MessageBox"));

@@ -147,7 +147,8 @@ void FirstServerTest::firstServerFromTheDistributionsPackages()
              qPrintable(status));
 
     rcon.send(QStringLiteral("quit"), nullptr, 1000);
-    QTRY_VERIFY_WITH_TIMEOUT(!tmux.hasSession(kSession), 10000);
+    // The ended server's pane stays, with its last output, until the next launch.
+    QTRY_COMPARE_WITH_TIMEOUT(tmux.listPanes(QStringLiteral("#{pane_dead}")), QStringList{"1"}, 10000);
 }
 
 void FirstServerTest::sameRunAsAUserWhoCannotWriteTheQuakeDirectory()

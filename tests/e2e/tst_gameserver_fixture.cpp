@@ -95,7 +95,8 @@ void GameServerFixtureTest::launchThroughTmuxRunsTheBuiltScript()
              qPrintable(bans));
 
     server.rcon().send(QStringLiteral("quit"), nullptr, 1000);
-    QTRY_VERIFY(!tmux.hasSession(QStringLiteral("Q3WinConsole")));
+    // The ended server's pane stays, with its last output, until the next launch.
+    QTRY_COMPARE(tmux.listPanes(QStringLiteral("#{pane_dead}")), QStringList{"1"});
 }
 
 QTEST_GUILESS_MAIN(GameServerFixtureTest)

@@ -143,7 +143,8 @@ void ServerLaunchServerTest::launchRunsTheServerWithThePagesSettings()
              qPrintable(banned));
 
     server.rcon().send(QStringLiteral("quit"), nullptr, 1000);
-    QTRY_VERIFY_WITH_TIMEOUT(!tmux.hasSession(kSession), 10000);
+    // The ended server's pane stays, with its last output, until the next launch.
+    QTRY_COMPARE_WITH_TIMEOUT(tmux.listPanes(QStringLiteral("#{pane_dead}")), QStringList{"1"}, 10000);
 }
 
 // The Enhanced Console page finds the console of the server the launch started, greets into it, and
@@ -183,7 +184,8 @@ void ServerLaunchServerTest::consolePageGreetsAndChangesTheMap()
         },
         30000));
     server.rcon().send(QStringLiteral("quit"), nullptr, 1000);
-    QTRY_VERIFY_WITH_TIMEOUT(!tmux.hasSession(kSession), 10000);
+    // The ended server's pane stays, with its last output, until the next launch.
+    QTRY_COMPARE_WITH_TIMEOUT(tmux.listPanes(QStringLiteral("#{pane_dead}")), QStringList{"1"}, 10000);
 }
 
 // Texts with ";", "//", "/*" and blanks reach the server whole, and nothing in them runs as a command.

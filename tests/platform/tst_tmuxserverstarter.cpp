@@ -48,6 +48,7 @@ private slots:
     void refusesWithoutProgram_data();
     void refusesWithoutProgram();
     void programAloneGetsNoArguments();
+    void nextStartClearsEndedPanes();
     void secondStartOpensSecondWindow();
     void resolvesProgramInOrder_data();
     void resolvesProgramInOrder();
@@ -67,18 +68,20 @@ void TmuxServerStarterTest::startsInItsSession_data()
     QTest::addColumn<QString>("behaviour");
     QTest::addColumn<int>("waitMs"); // generous where the program ends, so a slow machine still sees it end
     QTest::addColumn<int>("expectedCode");
-    QTest::addColumn<bool>("sessionRemains");
+    QTest::addColumn<QString>("lastLine"); // the last console line kept for an ended server
 
     QTest::newRow("still running") << "quake"
-                                   << "exec sleep 60" << 100 << 259 << true;
+                                   << "exec sleep 60" << 100 << 259 << "";
     QTest::newRow("ended with status 3") << "quake"
-                                         << "exit 3" << 30000 << 3 << false;
+                                         << "echo 'Couldn^1t load <b>default.cfg</b>'; exit 3" << 30000 << 3
+                                         << "Couldn^1t load <b>default.cfg</b>";
     QTest::newRow("ended with status 0") << "quake"
-                                         << "exit 0" << 30000 << 0 << false;
+                                         << "echo bye; exit 0" << 30000 << 0 << "bye";
+    // A crash at start is an end with a status, never "could not be started".
     QTest::newRow("killed by a signal") << "quake"
-                                        << "kill -9 $$" << 30000 << -1 << false;
+                                        << "echo crashing; kill -9 $$" << 30000 << 137 << "crashing";
     QTest::newRow("folder name with blanks and tmux formats") << "my quake #{session_name} #(touch pwned) ;"
-                                                              << "exec sleep 60" << 100 << 259 << true;
+                                                              << "exec sleep 60" << 100 << 259 << "";
 }
 
 void TmuxServerStarterTest::startsInItsSession()
@@ -87,7 +90,7 @@ void TmuxServerStarterTest::startsInItsSession()
     QFETCH(QString, behaviour);
     QFETCH(int, waitMs);
     QFETCH(int, expectedCode);
-    QFETCH(bool, sessionRemains);
+    QFETCH(QString, lastLine);
 
     TmuxTestServer tmux;
     QTemporaryDir root;
@@ -119,11 +122,20 @@ void TmuxServerStarterTest::startsInItsSession()
     QVERIFY(!QFile::exists(root.filePath(QStringLiteral("pwned"))));
     QVERIFY(!QFile::exists(quakeDir + QStringLiteral("/pwned")));
 
-    QCOMPARE(tmux.hasSession(QStringLiteral("Q3WinConsole")), sessionRemains);
-    if (sessionRemains) {
-        // The pane closes by itself when the server ends later.
-        QCOMPARE(tmux.listPanes(QStringLiteral("#{pane_dead} #{remain-on-exit}")), QStringList{"0 off"});
+    // The pane stays after the server ends, so its last words can be read.
+    QVERIFY(tmux.hasSession(QStringLiteral("Q3WinConsole")));
+    const StartedServer started = starter.lastStart();
+    QVERIFY(started.paneId.startsWith(QLatin1Char('%')));
+    if (code == TmuxServerStarter::kStillRunning) {
+        QCOMPARE(tmux.listPanes(QStringLiteral("#{pane_dead} #{remain-on-exit}")), QStringList{"0 on"});
+        QVERIFY(started.lastLines.isEmpty());
+    } else {
+        QCOMPARE(tmux.listPanes(QStringLiteral("#{pane_dead} #{remain-on-exit}")), QStringList{"1 on"});
+        QCOMPARE(started.lastLines.value(started.lastLines.size() - 1), lastLine);
     }
+    // Everything the server printed is copied into its output file as well.
+    if (!lastLine.isEmpty())
+        QTRY_VERIFY(readRecorded(started.outputFile).contains(lastLine));
 }
 
 void TmuxServerStarterTest::refusesWithoutProgram_data()
@@ -196,6 +208,24 @@ void TmuxServerStarterTest::programAloneGetsNoArguments()
     QCOMPARE(readRecorded(program + QStringLiteral(".cwd")).trimmed(), QDir(quakeDir).canonicalPath());
     QVERIFY(!QFile::exists(root.filePath(QStringLiteral("pwned"))));
     QVERIFY(!QFile::exists(quakeDir + QStringLiteral("/pwned")));
+}
+
+void TmuxServerStarterTest::nextStartClearsEndedPanes()
+{
+    TmuxTestServer tmux;
+    QTemporaryDir quakeDir;
+    QVERIFY(tmux.isValid() && quakeDir.isValid());
+    const QString program = quakeDir.filePath(QStringLiteral("ioq3ded"));
+    QVERIFY(writeStandIn(program, QStringLiteral("exit 1")));
+    TmuxServerStarter starter{std::chrono::milliseconds(30000)};
+    const int failed = starter.start(QStringLiteral("quake3.exe +set net_port 27960"), quakeDir.path());
+    QVERIFY2(failed == 1 || failed == 0, qPrintable(QString::number(failed)));
+    QCOMPARE(tmux.listPanes(QStringLiteral("#{pane_dead}")), QStringList{"1"});
+
+    QVERIFY(writeStandIn(program, QStringLiteral("exec sleep 60")));
+    QCOMPARE(starter.start(QStringLiteral("quake3.exe +set net_port 27960"), quakeDir.path()), 259);
+    QCOMPARE(tmux.listPanes(QStringLiteral("#{pane_dead} #{pane_id}")),
+             QStringList{QStringLiteral("0 ") + starter.lastStart().paneId});
 }
 
 void TmuxServerStarterTest::secondStartOpensSecondWindow()

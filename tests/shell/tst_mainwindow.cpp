@@ -259,6 +259,7 @@ void MainWindowTest::propertiesOkAndCancel()
     QCOMPARE(store.ReadValue("ProgramSettings", "QuakeDir", {}), QString("/games/q3"));
     QCOMPARE(store.ReadValue("ProgramSettings", "ShowMap", {}), QString("0"));
     QCOMPARE(store.ReadValue("ProgramSettings", "Systray", {}), QString("1"));
+    QCOMPARE(store.ReadValue("ProgramSettings", "AutoRestart", {}), QString("0"));
     QCOMPARE(store.ReadValue("ProgramSettings", "MapsDir", {}), QString("/games/pictures"));
     properties->show();
     QCOMPARE(properties->statusText(), QString("Settings Saved!"));

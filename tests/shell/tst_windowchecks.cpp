@@ -3,6 +3,7 @@
 #include "ShellFixture.h"
 #include "TempSettings.h"
 
+#include "console/ServerOutputWindow.h"
 #include "installer/InstallerWindow.h"
 #include "lpb/TStatusForm.h"
 #include "settings/store/SettingsStore.h"
@@ -46,7 +47,8 @@ private slots:
 void WindowChecksTest::everyWindow_data()
 {
     QTest::addColumn<QString>("window");
-    for (const char* name : {"main", "properties", "command line", "about", "status", "splash", "installer"})
+    for (const char* name :
+         {"main", "properties", "command line", "about", "status", "splash", "installer", "server output"})
         QTest::newRow(name) << name;
 }
 
@@ -66,6 +68,7 @@ void WindowChecksTest::everyWindow()
         {"status", program.windows->status()},
         {"splash", program.windows->opening()},
         {"installer", &installerWindow},
+        {"server output", program.windows->serverOutput()},
     };
     QWidget* shown = windows.value(window);
     shown->show();

@@ -1,0 +1,70 @@
+// What the Server Output window costs while it follows a server that prints nothing: the processor
+// time of this process and of the tmux clients it starts, as % of one core.
+// Usage: bench_server_output_idle <seconds> <quake dir>; the Quake directory's engine is started in
+// tmux and should go quiet after starting. Prints "seconds=<n> lines=<n> cpu_percent=<x>".
+#include "console/ServerOutputWindow.h"
+#include "launch/ServerKeeper.h"
+#include "platform/TmuxServerStarter.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTimer>
+#include <cstdio>
+#include <sys/resource.h>
+
+namespace {
+
+double cpuSeconds()
+{
+    double total = 0;
+    for (const int who : {RUSAGE_SELF, RUSAGE_CHILDREN}) {
+        rusage usage{};
+        getrusage(who, &usage);
+        total += usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6 + usage.ru_stime.tv_sec +
+                 usage.ru_stime.tv_usec / 1e6;
+    }
+    return total;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    const int seconds = argc > 1 ? QByteArray(argv[1]).toInt() : 60;
+    const QString quakeDir = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral(".");
+    const QStringList arguments = app.arguments().mid(3);
+
+    TmuxServerStarter starter;
+    const QString engine = TmuxServerStarter::resolveServerProgram(quakeDir);
+    if (starter.start(engine, arguments, quakeDir) != ServerStarter::kStillRunning) {
+        std::fprintf(stderr, "the server did not start\n");
+        return 1;
+    }
+    ServerKeeper keeper;
+    ServerOutputWindow window;
+    int lines = 0;
+    QObject::connect(&keeper, &ServerKeeper::outputLines, &window, [&](const QStringList& text) {
+        lines += text.size();
+        window.appendOutput(text);
+    });
+    window.show();
+    keeper.adopt({engine, arguments, quakeDir, QStringLiteral("-"), starter.lastStart()});
+
+    // Measure once the server has had time to start and fall quiet.
+    double cpuAtStart = 0;
+    QElapsedTimer wall;
+    QTimer::singleShot(5000, [&] {
+        cpuAtStart = cpuSeconds();
+        wall.start();
+        QTimer::singleShot(seconds * 1000, &app, &QCoreApplication::quit);
+    });
+    app.exec();
+    const double cpu = cpuSeconds() - cpuAtStart;
+    std::printf("seconds=%.1f lines=%d cpu_percent=%.3f\n", wall.elapsed() / 1000.0, lines,
+                100.0 * cpu / (wall.elapsed() / 1000.0));
+    keeper.stop();
+    QTimer::singleShot(ServerKeeper::kStopGraceMs + 1000, &app, &QCoreApplication::quit);
+    app.exec();
+    return 0;
+}

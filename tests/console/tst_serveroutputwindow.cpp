@@ -1,0 +1,111 @@
+#include "console/ServerOutputWindow.h"
+#include "ui_ServerOutputWindow.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTextBlock>
+
+class ServerOutputWindowTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void followsTheEndUntilScrolledUp();
+    void outputIsPlainText();
+    void findGoesRoundOnce();
+    void copiesSelectionOrAll();
+    void stateAndStop();
+};
+
+void ServerOutputWindowTest::followsTheEndUntilScrolledUp()
+{
+    ServerOutputWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QScrollBar* bar = window.ui()->OutputMemo->verticalScrollBar();
+    for (int i = 0; i < 200; ++i)
+        window.appendOutput({QStringLiteral("line %1").arg(i)});
+    QVERIFY(bar->maximum() > 0);
+    QCOMPARE(bar->value(), bar->maximum());
+
+    bar->setValue(bar->maximum() / 2);
+    const int reading = bar->value();
+    window.appendOutput({QStringLiteral("more"), QStringLiteral("and more")});
+    window.appendNotice(QStringLiteral("The server ended with status 2."));
+    QCOMPARE(bar->value(), reading);
+
+    // Back at the end, it follows again.
+    bar->setValue(bar->maximum());
+    window.appendOutput({QStringLiteral("last")});
+    QCOMPARE(bar->value(), bar->maximum());
+    QVERIFY(window.outputText().endsWith(QStringLiteral("*** The server ended with status 2.\nlast")));
+}
+
+void ServerOutputWindowTest::outputIsPlainText()
+{
+    ServerOutputWindow window;
+    const QString hostile = QStringLiteral("<img src=\"/etc/passwd\"><b>bold</b> &amp;  two  blanks");
+    window.appendOutput({hostile});
+    QCOMPARE(window.outputText(), hostile);
+    window.setRunning(true, QStringLiteral("<b>27960</b>"));
+    QCOMPARE(window.ui()->StateLabel->textFormat(), Qt::PlainText);
+}
+
+void ServerOutputWindowTest::findGoesRoundOnce()
+{
+    ServerOutputWindow window;
+    window.appendOutput({QStringLiteral("alpha"), QStringLiteral("Sarge joined"), QStringLiteral("beta"),
+                         QStringLiteral("Sarge left")});
+    QTest::keyClicks(window.ui()->FindEdit, QStringLiteral("Sarge"));
+    QTest::keyClick(window.ui()->FindEdit, Qt::Key_Return);
+    auto foundLine = [&] { return window.ui()->OutputMemo->textCursor().block().text(); };
+    QCOMPARE(foundLine(), QStringLiteral("Sarge joined"));
+    window.ui()->FindButton->click();
+    QCOMPARE(foundLine(), QStringLiteral("Sarge left"));
+    QCOMPARE(window.ui()->FindLabel->text(), QString());
+    window.ui()->FindButton->click();
+    QCOMPARE(foundLine(), QStringLiteral("Sarge joined"));
+    QCOMPARE(window.ui()->FindLabel->text(), QStringLiteral("Searched from the top."));
+
+    window.ui()->FindEdit->setText(QStringLiteral("Major"));
+    window.ui()->FindButton->click();
+    QCOMPARE(window.ui()->FindLabel->text(), QStringLiteral("Not found."));
+    QCOMPARE(foundLine(), QStringLiteral("Sarge joined"));
+}
+
+void ServerOutputWindowTest::copiesSelectionOrAll()
+{
+    ServerOutputWindow window;
+    window.appendOutput({QStringLiteral("first"), QStringLiteral("second"), QStringLiteral("third")});
+    window.ui()->CopyButton->click();
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("first\nsecond\nthird"));
+
+    QTextCursor cursor = window.ui()->OutputMemo->textCursor();
+    cursor.setPosition(0);
+    cursor.setPosition(12, QTextCursor::KeepAnchor);
+    window.ui()->OutputMemo->setTextCursor(cursor);
+    window.ui()->CopyButton->click();
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("first\nsecond"));
+}
+
+void ServerOutputWindowTest::stateAndStop()
+{
+    ServerOutputWindow window;
+    QCOMPARE(window.windowTitle(), QStringLiteral("Server Output"));
+    QCOMPARE(window.ui()->StateLabel->text(), QStringLiteral("No server is running."));
+    QVERIFY(!window.ui()->StopButton->isEnabled());
+    QSignalSpy stops(&window, &ServerOutputWindow::stopRequested);
+    window.setRunning(true, QStringLiteral("27960"));
+    QCOMPARE(window.ui()->StateLabel->text(), QStringLiteral("The server is running on port 27960."));
+    window.ui()->StopButton->click();
+    QCOMPARE(stops.size(), 1);
+    window.appendOutput({QStringLiteral("kept")});
+    window.setRunning(false, QStringLiteral("27960"));
+    QCOMPARE(window.ui()->StateLabel->text(), QStringLiteral("No server is running."));
+    QCOMPARE(window.outputText(), QStringLiteral("kept"));
+}
+
+QTEST_MAIN(ServerOutputWindowTest)
+#include "tst_serveroutputwindow.moc"
