@@ -26,10 +26,13 @@ namespace {
 const QString kMapsDirectoryHint =
     QStringLiteral("Specify your Maps directory under Settings | Properties, to view maps");
 
-// The entry that carries the keyboard focus; the first one when the list has none.
+// The entry that carries the keyboard focus; the first one when none is selected. Qt keeps a
+// current entry after a deselect or a removal, which the user no longer sees as focused.
 QListWidgetItem* focusedEntry(const QListWidget* list)
 {
-    return list->currentItem() ? list->currentItem() : list->item(0);
+    if (list->selectedItems().isEmpty() || !list->currentItem())
+        return list->item(0);
+    return list->currentItem();
 }
 
 QStringList entryTexts(const QListWidget* list)

@@ -1,13 +1,16 @@
+#include "../shell/ShellFixture.h"
 #include "MessageBoxWatcher.h"
 #include "TempSettings.h"
 
 #include "launch/BanIpList.h"
 #include "settings/pages/AdvancedPage.h"
 #include "settings/store/SettingsStore.h"
+#include "shell/TForm1.h"
 
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTest>
 
 // "Add" on the Advanced page: what it takes into the banned list and what it refuses.
@@ -18,6 +21,9 @@ private slots:
     void addRefusesWhatWouldBreakTheBanLine_data();
     void addRefusesWhatWouldBreakTheBanLine();
     void addKeepsWhatTheListHolds();
+    void enterAddsWhileTheWholeProgramRuns_data();
+    void enterAddsWhileTheWholeProgramRuns();
+    void removingTheOnlyEntryStoresAnEmptyList();
 };
 
 namespace {
@@ -26,6 +32,41 @@ QString storedList()
     return SettingsStore().ReadValue(QStringLiteral("AdvancedSettings"), QStringLiteral("BanIPList"),
                                      QStringLiteral("<absent>"));
 }
+
+// The whole program started on the current settings, its Advanced page showing in the active
+// main window.
+struct ShownProgram
+{
+    StartedProgram program;
+    QWidget* page = nullptr;
+    QLineEdit* field = nullptr;
+    QPushButton* add = nullptr;
+    QPushButton* remove = nullptr;
+    QListWidget* list = nullptr;
+
+    bool start()
+    {
+        if (!program.waitUntilLoaded())
+            return false;
+        page = program.main()->advancedPage();
+        auto* notebook = program.find<QTabWidget>(QStringLiteral("TabbedNotebook1"));
+        for (int tab = 0; tab < notebook->count(); ++tab) {
+            if (notebook->widget(tab)->isAncestorOf(page) || notebook->widget(tab) == page)
+                notebook->setCurrentIndex(tab);
+        }
+        field = page->findChild<QLineEdit*>(QStringLiteral("AddBanEdit"));
+        add = page->findChild<QPushButton*>(QStringLiteral("AddBan"));
+        remove = page->findChild<QPushButton*>(QStringLiteral("Button4"));
+        list = page->findChild<QListWidget*>(QStringLiteral("BanListBox"));
+        program.main()->activateWindow();
+        return QTest::qWaitForWindowActive(program.main()) && field->isVisible();
+    }
+    // A key as the window system delivers it: to whatever has the focus, past every shortcut.
+    void press(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) const
+    {
+        QTest::keyClick(program.main()->windowHandle(), key, modifiers);
+    }
+};
 } // namespace
 
 void BanIpListTest::addRefusesWhatWouldBreakTheBanLine_data()
@@ -88,6 +129,83 @@ void BanIpListTest::addKeepsWhatTheListHolds()
     QVERIFY(boxes.texts().isEmpty());
     QCOMPARE(bans.entries(), (QStringList{"10.0.0.1", "10.0.0.1", "a b"}));
     QCOMPARE(storedList(), QStringLiteral("10.0.0.1,10.0.0.1,\"a b\""));
+}
+
+void BanIpListTest::enterAddsWhileTheWholeProgramRuns_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::newRow("Return") << int(Qt::Key_Return) << int(Qt::NoModifier);
+    QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier);
+}
+
+void BanIpListTest::enterAddsWhileTheWholeProgramRuns()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    TempSettings settings;
+    SettingsStore().WriteValue(QStringLiteral("ProgramSettings"), QStringLiteral("InstallDir"),
+                               QStringLiteral("/opt/tarvo"));
+    MessageBoxWatcher boxes;
+    ShownProgram p;
+    QVERIFY(p.start());
+    boxes.clear();
+    const auto enter = [&] { p.press(Qt::Key(key), Qt::KeyboardModifiers(modifiers)); };
+
+    QTest::mouseClick(p.field, Qt::LeftButton);
+    QTRY_VERIFY(p.field->hasFocus());
+    enter(); // empty field: nothing
+    QCOMPARE(p.list->count(), 0);
+    QCOMPARE(storedList(), QStringLiteral("<absent>"));
+
+    for (const char* address : {"10.0.0.1", "10.0.0.2"}) {
+        QTest::keyClicks(p.field, QLatin1String(address));
+        QVERIFY(p.add->isEnabled());
+        enter();
+        QCOMPARE(p.field->text(), QString());
+        QVERIFY(p.field->hasFocus());
+        QVERIFY(!p.add->isEnabled());
+    }
+    QCOMPARE(p.list->count(), 2);
+    QCOMPARE(storedList(), QStringLiteral("10.0.0.1,10.0.0.2"));
+
+    // Elsewhere on the page Enter adds nothing, even with text left in the field.
+    QTest::keyClicks(p.field, QStringLiteral("10.0.0.3"));
+    p.list->setFocus();
+    QTRY_VERIFY(p.list->hasFocus());
+    enter();
+    QCOMPARE(p.list->count(), 2);
+    QCOMPARE(boxes.texts(), QStringList());
+}
+
+void BanIpListTest::removingTheOnlyEntryStoresAnEmptyList()
+{
+    TempSettings settings;
+    SettingsStore store;
+    store.WriteValue(QStringLiteral("ProgramSettings"), QStringLiteral("InstallDir"),
+                     QStringLiteral("/opt/tarvo"));
+    store.WriteValue(QStringLiteral("AdvancedSettings"), QStringLiteral("BanIPList"),
+                     QStringLiteral("10.0.0.9"));
+    {
+        MessageBoxWatcher boxes;
+        ShownProgram p;
+        QVERIFY(p.start());
+        QCOMPARE(p.list->count(), 1);
+        QTest::mouseClick(p.list->viewport(), Qt::LeftButton, {},
+                          p.list->visualItemRect(p.list->item(0)).center());
+        QTest::mouseClick(p.remove, Qt::LeftButton);
+
+        QCOMPARE(p.list->count(), 0);
+        // Stored as an empty value, not left out: the list is known to be empty.
+        QCOMPARE(storedList(), QString());
+        QCOMPARE(p.field->text(), QStringLiteral("10.0.0.9"));
+        QVERIFY(p.add->isEnabled());
+        QVERIFY(p.field->hasFocus());
+        QCOMPARE(boxes.texts(), QStringList());
+    }
+    ShownProgram again;
+    QVERIFY(again.start());
+    QCOMPARE(again.list->count(), 0);
 }
 
 QTEST_MAIN(BanIpListTest)

@@ -167,6 +167,8 @@ private slots:
     void editingTheRotation_data();
     void editingTheRotation();
     void movedEntryStaysFocusedAndSelected();
+    void withNothingSelectedTheFirstEntryMoves_data();
+    void withNothingSelectedTheFirstEntryMoves();
     void customMapSurvivesARestart();
     void addSelectedShowsNoStartMapWithoutStoringIt();
     void previewOnMouseDown_data();
@@ -340,6 +342,47 @@ void tst_MapRotationPage::movedEntryStaysFocusedAndSelected()
         if (p.ui->RotateMapListBox->item(row)->isSelected())
             selected << p.ui->RotateMapListBox->item(row)->text();
     QCOMPARE(selected, (QStringList{"a", "c"}));
+}
+
+// Qt keeps a current entry after the user deselects it or after the selected entries are
+// removed; with nothing selected the arrows still work on the first entry.
+void tst_MapRotationPage::withNothingSelectedTheFirstEntryMoves_data()
+{
+    QTest::addColumn<QList<int>>("rows");  // clicked, the others with Ctrl held
+    QTest::addColumn<bool>("removeFirst"); // "<-" before the arrow
+    QTest::addColumn<QString>("arrow");
+    QTest::addColumn<QStringList>("after");
+
+    QTest::newRow("deselected, then down")
+        << QList<int>{2, 2} << false << "Button7" << QStringList{"b", "a", "c", "d"};
+    QTest::newRow("deselected, then up")
+        << QList<int>{2, 2} << false << "Button6" << QStringList{"a", "b", "c", "d"};
+    QTest::newRow("two deselected, then down")
+        << QList<int>{1, 3, 1, 3} << false << "Button7" << QStringList{"b", "a", "c", "d"};
+    QTest::newRow("removed, then down") << QList<int>{2} << true << "Button7" << QStringList{"b", "a", "d"};
+    QTest::newRow("removed, then up") << QList<int>{2} << true << "Button6" << QStringList{"a", "b", "d"};
+    QTest::newRow("last removed, then down")
+        << QList<int>{3} << true << "Button7" << QStringList{"b", "a", "c"};
+}
+
+void tst_MapRotationPage::withNothingSelectedTheFirstEntryMoves()
+{
+    QFETCH(QList<int>, rows);
+    QFETCH(bool, removeFirst);
+    QFETCH(QString, arrow);
+    QFETCH(QStringList, after);
+
+    Page p;
+    p.previewOn = false;
+    p.setRotation({"a", "b", "c", "d"});
+    clickRows(p.ui->RotateMapListBox, rows);
+    if (removeFirst)
+        QTest::mouseClick(p.ui->SpeedButton3, Qt::LeftButton);
+    QVERIFY(p.ui->RotateMapListBox->selectedItems().isEmpty());
+
+    QTest::mouseClick(p.page->findChild<QPushButton*>(arrow), Qt::LeftButton);
+    QCOMPARE(p.rotation(), after);
+    QCOMPARE(SplitList(storedRotation()), after);
 }
 
 void tst_MapRotationPage::customMapSurvivesARestart()

@@ -12,6 +12,7 @@
 #include "ui_TPropForm.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
@@ -22,6 +23,7 @@
 #include <QScreen>
 #include <QSystemTrayIcon>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextDocument>
 #include <QToolButton>
@@ -73,6 +75,8 @@ private slots:
     void restoreDefaultsKeepsRunningWhenRestartFails();
     void saveSettingsWritesStartupValues();
     void propertiesOkAndCancel();
+    void propertiesBrowseRefusesAMissingPath_data();
+    void propertiesBrowseRefusesAMissingPath();
     void commandLineOkAndTypingLimit();
     void aboutWebPageFailureMessage();
     void aboutWebLineOpensOnlyOnAClick_data();
@@ -274,6 +278,64 @@ void MainWindowTest::propertiesOkAndCancel()
     properties->openDialog()->selectFile(quake.filePath("ioq3ded"));
     QMetaObject::invokeMethod(properties->openDialog(), "accept");
     QCOMPARE(ui->Q3DirEdit->text(), quake.path());
+}
+
+void MainWindowTest::propertiesBrowseRefusesAMissingPath_data()
+{
+    QTest::addColumn<QString>("typed");  // under a temporary folder
+    QTest::addColumn<QString>("folder"); // what the field then shows, under that folder
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("file in a missing folder") << "missing/quake3.exe"
+                                              << "" << true;
+    QTest::newRow("missing folder under a missing folder") << "gone/missing/ioq3ded"
+                                                           << "" << true;
+    // The chosen name need not exist; its folder must.
+    QTest::newRow("missing file in an existing folder") << "quake3.exe"
+                                                        << "." << false;
+    QTest::newRow("existing file") << "game/ioq3ded"
+                                   << "game" << false;
+}
+
+void MainWindowTest::propertiesBrowseRefusesAMissingPath()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, folder);
+    QFETCH(bool, refused);
+    TempSettings settings;
+    SettingsStore().WriteValue("ProgramSettings", "InstallDir", "/opt/tarvo");
+    QTemporaryDir root;
+    QVERIFY(QDir(root.path()).mkpath("game"));
+    QFile engine(root.filePath("game/ioq3ded"));
+    QVERIFY(engine.open(QIODevice::WriteOnly));
+    engine.close();
+    StartedProgram program;
+    QVERIFY(program.waitUntilLoaded());
+    TPropForm* properties = program.windows->properties();
+    Ui::TPropForm* ui = properties->ui();
+    properties->show();
+    ui->Q3DirEdit->setText("/kept/as/typed");
+    MessageBoxWatcher boxes;
+
+    QTest::mouseClick(ui->SpeedButton1, Qt::LeftButton);
+    QFileDialog* dialog = properties->openDialog();
+    QVERIFY(dialog->isVisible());
+    auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+    QVERIFY(name);
+    const QString path = root.filePath(typed);
+    name->setText(path);
+    QTest::keyClick(name, Qt::Key_Return);
+    QTRY_VERIFY(!dialog->isVisible());
+
+    if (refused) {
+        QVERIFY(boxes.waitForBoxes(1));
+        QCOMPARE(boxes.texts(), QStringList{"The system cannot find the path specified: " + path});
+        QCOMPARE(ui->Q3DirEdit->text(), QString("/kept/as/typed"));
+    } else {
+        QCOMPARE(ui->Q3DirEdit->text(), QDir::cleanPath(root.filePath(folder)));
+        QCOMPARE(boxes.texts(), QStringList());
+    }
+    // Nothing is stored until "Ok".
+    QCOMPARE(SettingsStore().ReadValue("ProgramSettings", "QuakeDir", "absent"), QString("absent"));
 }
 
 void MainWindowTest::commandLineOkAndTypingLimit()
