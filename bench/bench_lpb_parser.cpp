@@ -1,9 +1,11 @@
 // Times the kicker's status parsing and its reaction to a reply: a 64-player reply through the
-// parser (and the policy), and the time from a reply leaving a stand-in server on 127.0.0.1 to
-// the kick arriving back there, beside a bare UDP echo over the same kind of socket pair.
+// parser (and the policy), the time from a reply leaving a stand-in server on 127.0.0.1 to the
+// kick arriving back there, beside a bare UDP echo over the same kind of socket pair, and the time
+// from the reply to a poll leaving the stand-in to the first announcement arriving, in each layout.
 
 #include "lpb/core/LpbPolicy.h"
 #include "lpb/core/RconChannel.h"
+#include "lpb/core/RconCommands.h"
 #include "lpb/core/StatusReplyParser.h"
 
 #include <QCoreApplication>
@@ -37,7 +39,7 @@ QByteArray currentReply(int lpbPing)
     return reply + '\n';
 }
 
-QByteArray originalReply()
+QByteArray originalReply(int lpbPing = -1)
 {
     QByteArray reply = kPrefix + "map: q3dm17\n" +
                        "num score ping name            lastmsg address               qport rate\n" +
@@ -45,8 +47,9 @@ QByteArray originalReply()
     for (int i = 0; i < 64; ++i) {
         const QByteArray name = "Player  " + QByteArray::number(i);
         const QByteArray address = "10.1.0." + QByteArray::number(i + 1) + ":27960";
+        const int ping = lpbPing < 0 ? 40 + i : (i == 63 ? lpbPing : 150 + i);
         reply += QByteArray::number(i).rightJustified(3) + "     0 " +
-                 QByteArray::number(40 + i).rightJustified(4) + ' ' + name + "^7" +
+                 QByteArray::number(ping).rightJustified(4) + ' ' + name + "^7" +
                  QByteArray(16 - name.size(), ' ') + "     50 " + address +
                  QByteArray(22 - address.size(), ' ') + " 1234 25000\n";
     }
@@ -151,5 +154,37 @@ int main(int argc, char** argv)
         kickTimes.push_back(roundTrip(server, currentReply(i % 90), channel.localPort()));
     }
     report("reply arrives -> kick datagram back (round trip)", kickTimes);
+
+    // As the kicker runs: a poll goes out, the stand-in answers it at once with one LPB, and the
+    // announcement comes back. The channel learns the server's layout from that same reply.
+    options.announce = true;
+    auto pollAnswered = [&](const QByteArray& reply) {
+        RconChannel channel;
+        channel.open(kLoopback);
+        channel.setTarget(QStringLiteral("127.0.0.1"), server.localPort());
+        channel.setPassword(QStringLiteral("pw"));
+        QObject::connect(&channel, &RconChannel::replyReceived, [&](const QByteArray& text) {
+            for (const LpbAction& a :
+                 LpbPolicy::actionsFor(StatusReplyParser::parse(text).players, options)) {
+                if (a.kind == LpbAction::Kind::Send)
+                    channel.send(a.command, a.row.value(0).toLatin1());
+            }
+        });
+        channel.send(RconCommands::status());
+        while (!server.hasPendingDatagrams())
+            QCoreApplication::processEvents();
+        server.receiveDatagram();
+        const qint64 elapsed = roundTrip(server, reply, channel.localPort());
+        while (server.hasPendingDatagrams())
+            server.receiveDatagram();
+        return elapsed;
+    };
+    std::vector<qint64> currentTimes, originalTimes;
+    for (int i = 0; i < trips; ++i)
+        currentTimes.push_back(pollAnswered(currentReply(20 + i % 50)));
+    report("current layout: reply to poll -> first announcement", currentTimes);
+    for (int i = 0; i < 20; ++i)
+        originalTimes.push_back(pollAnswered(originalReply(20 + i % 50)));
+    report("original layout: reply to poll -> first announcement", originalTimes);
     return 0;
 }

@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
@@ -162,6 +163,7 @@ private slots:
     void enableRefusals_data();
     void enableRefusals();
     void portCycleAndCommandBytes();
+    void checkEveryChangedWhileRunning();
     void replyIsLoggedBannedAnnouncedAndKicked();
     void logMenuBanAndClearAll();
     void saveWritesRichTextFormat();
@@ -247,6 +249,43 @@ void LpbKickerTest::portCycleAndCommandBytes()
     QCOMPARE(k.ui->LpbButton->text(), QString("Enable"));
     QVERIFY(!k.kicker()->timer()->isActive());
     QCOMPARE(main.take(1, 800).size(), 0);
+}
+
+// A new "Check every" typed while the kicker runs starts the period again with the new length: the
+// next poll comes one new period after the change, neither on the old clock nor counted from
+// Enable, and the one after that another new period later.
+void LpbKickerTest::checkEveryChangedWhileRunning()
+{
+    Kicker k;
+    UdpPeer server;
+    k.ui->LPBPortSpin->setValue(server.port());
+    k.ui->LPBRcon->setText("pw");
+    k.ui->SpinCheckLPB->setValue(4);
+    QElapsedTimer clock;
+    QTest::mouseClick(k.ui->LpbButton, Qt::LeftButton);
+    clock.start();
+    QCOMPARE(server.take(1).size(), 1); // the start announcement
+
+    QTest::qWait(1000);
+    QLineEdit* field = k.ui->SpinCheckLPB->lineEdit();
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClicks(field, "2");
+    const qint64 changedAt = clock.elapsed();
+    QCOMPARE(k.kicker()->timer()->interval(), 2000);
+
+    // On the old clock the poll would come 3 s after the change; counted from Enable, 1 s.
+    const QList<QNetworkDatagram> first = server.take(1, 4000);
+    const qint64 firstAt = clock.elapsed();
+    QCOMPARE(first.size(), 1);
+    QCOMPARE(first[0].data(), rcon("pw", " status"));
+    QVERIFY2(firstAt - changedAt >= 1600 && firstAt - changedAt <= 2600,
+             qPrintable(QString::number(firstAt - changedAt)));
+    const QList<QNetworkDatagram> second = server.take(1, 4000);
+    const qint64 secondAt = clock.elapsed();
+    QCOMPARE(second.size(), 1);
+    QVERIFY2(secondAt - firstAt >= 1600 && secondAt - firstAt <= 2600,
+             qPrintable(QString::number(secondAt - firstAt)));
 }
 
 void LpbKickerTest::replyIsLoggedBannedAnnouncedAndKicked()

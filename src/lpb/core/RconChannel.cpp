@@ -1,6 +1,7 @@
 #include "lpb/core/RconChannel.h"
 
 #include "lpb/core/RconCommands.h"
+#include "lpb/core/StatusReplyParser.h"
 
 #include <QHostInfo>
 #include <QNetworkDatagram>
@@ -172,7 +173,11 @@ void RconChannel::pump()
 {
     while (!m_queue.empty() && !m_queue.front().address.isNull()) {
         const qint64 now = m_clock.elapsed();
-        const qint64 at = m_pacer.earliestSend(now);
+        const Outgoing& head = m_queue.front();
+        const RconPacer::Rule rule = serverLayout(head.address, head.port) == StatusLayout::CurrentEngine
+                                         ? RconPacer::Rule::BucketOnly
+                                         : RconPacer::Rule::Spaced;
+        const qint64 at = m_pacer.earliestSend(now, rule);
         if (at > now) {
             m_pumpTimer.start(int(at - now));
             return;
@@ -193,6 +198,11 @@ void RconChannel::pump()
         m_answering.insert(endpointText(item.address, item.port), now);
         emit datagramSent(item.payload);
     }
+}
+
+StatusLayout RconChannel::serverLayout(const QHostAddress& address, quint16 port) const
+{
+    return m_layouts.value(endpointText(address, port), StatusLayout::NotStatus);
 }
 
 bool RconChannel::isAnswering(const QHostAddress& sender, quint16 port)
@@ -220,15 +230,26 @@ void RconChannel::ignore(const QHostAddress& sender, quint16 port)
 
 void RconChannel::readDatagrams()
 {
+    bool relearned = false;
     while (m_socket.hasPendingDatagrams()) {
         const QNetworkDatagram datagram = m_socket.receiveDatagram(kMaxDatagram);
         const QHostAddress sender = datagram.senderAddress();
         const quint16 port = quint16(datagram.senderPort());
-        if (isAnswering(sender, port))
-            m_assembler.addDatagram(datagram.data());
-        else
+        if (!isAnswering(sender, port)) {
             ignore(sender, port);
+            continue;
+        }
+        // Learnt before the reply is handed over, so the commands it calls for are paced by it.
+        const StatusLayout layout = StatusReplyParser::layoutOf(datagram.data());
+        if (layout != StatusLayout::NotStatus) {
+            StatusLayout& known = m_layouts[endpointText(sender, port)];
+            relearned = relearned || known != layout;
+            known = layout;
+        }
+        m_assembler.addDatagram(datagram.data());
     }
+    if (relearned)
+        pump(); // what waits may go sooner now
 }
 
 void RconChannel::takeReply(const QByteArray& reply, const QList<qsizetype>& pieceStarts)

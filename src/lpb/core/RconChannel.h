@@ -1,6 +1,7 @@
 #pragma once
 
 #include "lpb/core/RconPacer.h"
+#include "lpb/core/StatusReply.h"
 #include "lpb/core/StatusReplyAssembler.h"
 
 #include <QByteArray>
@@ -20,10 +21,12 @@
 // that were the target when it was handed over, spaced by RconPacer so the server takes every one;
 // the window never waits for them. The queue is short: a command waiting for the same purpose and
 // target is replaced in its place, a status poll goes ahead of all but a few commands, and past
-// MaxWaiting further commands are dropped. A host name is resolved in the background. Only
-// datagrams from the address and port of the target, or of a command sent lately, are taken (a
-// server answers from the port it is polled on; anyone on the machine can send from another); they
-// are joined into whole replies, and a reply that equals the one handed over before it is not
+// MaxWaiting further commands are dropped. The spacing follows the server: to a place whose last
+// status reply had the current layout only the server's bucket counts, so a kick goes at once;
+// anywhere else (the original layout, or no status reply yet) commands keep the gap as well. A host name is
+// resolved in the background. Only datagrams from the address and port of the target, or of a command sent
+// lately, are taken (a server answers from the port it is polled on; anyone on the machine can send from
+// another); they are joined into whole replies, and a reply that equals the one handed over before it is not
 // handed over again.
 class RconChannel : public QObject
 {
@@ -58,6 +61,9 @@ public:
     static constexpr qint64 AnswerWindowMs = 10000;
 
     void setQuietTime(int ms) { m_assembler.setQuietTime(ms); }
+
+    // The layout of the last status reply from this address and port; NotStatus before any.
+    StatusLayout serverLayout(const QHostAddress& address, quint16 port) const;
 
 signals:
     // `pieceStarts`: where the reply's second and later datagrams begin in it.
@@ -98,6 +104,7 @@ private:
     // "address:port" of each place a command went to lately, with the time it went.
     QHash<QString, qint64> m_answering;
     QSet<QString> m_ignored;
+    QHash<QString, StatusLayout> m_layouts; // "address:port" of a server that answered status
     QHash<QString, QHostAddress> m_resolved;
     QSet<QString> m_lookingUp;
     QString m_host;

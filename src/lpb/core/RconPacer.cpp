@@ -19,11 +19,11 @@ RconPacer::Bucket RconPacer::drainedTo(qint64 nowMs) const
     return bucket;
 }
 
-qint64 RconPacer::earliestSend(qint64 nowMs) const
+qint64 RconPacer::earliestSend(qint64 nowMs, Rule rule) const
 {
     if (!m_sentBefore)
         return nowMs;
-    qint64 at = std::max(nowMs, m_lastSend + MinGapMs);
+    qint64 at = rule == Rule::Spaced ? std::max(nowMs, m_lastSend + MinGapMs) : nowMs;
     const Bucket bucket = drainedTo(at);
     if (bucket.level >= BucketLimit)
         at = std::max(at, bucket.lastTime + BucketPeriodMs);

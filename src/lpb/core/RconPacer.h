@@ -6,7 +6,8 @@
 // comes within 500 ms of the one before (their clock moves in whole server frames, so a little
 // more is needed); current servers take a burst of 10 from one address and then one a second,
 // by a token bucket that this class follows, stopping short of the burst so that a stray command
-// from elsewhere on the same address still fits. Times are milliseconds on a monotonic clock.
+// from elsewhere on the same address still fits. Every send is counted in the bucket whichever
+// rule it went by. Times are milliseconds on a monotonic clock.
 class RconPacer
 {
 public:
@@ -14,8 +15,14 @@ public:
     static constexpr qint64 BucketPeriodMs = 1000;
     static constexpr int BucketLimit = 8;
 
+    enum class Rule
+    {
+        Spaced,     // the gap and the bucket: safe for either server
+        BucketOnly, // a server known to be a current one
+    };
+
     // The earliest time, not before now, at which the next command may go.
-    qint64 earliestSend(qint64 nowMs) const;
+    qint64 earliestSend(qint64 nowMs, Rule rule = Rule::Spaced) const;
     void recordSend(qint64 nowMs);
 
 private:

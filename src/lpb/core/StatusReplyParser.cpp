@@ -104,6 +104,29 @@ bool inOneDatagram(const Line& line, const QList<qsizetype>& pieceStarts)
     return next == pieceStarts.end() || *next > line.end;
 }
 
+// The header: "map: NAME", the column titles, the dashes. Returns the index of the first player
+// line, or -1 when the lines hold no header.
+qsizetype readHeader(const QList<Line>& lines, StatusReply& result)
+{
+    bool sawMap = false;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (lines[i].text.startsWith(QLatin1String("map: "))) {
+            result.map = lines[i].text.mid(5);
+            sawMap = true;
+            continue;
+        }
+        if (sawMap) {
+            const StatusLayout layout = layoutOfTitles(lines[i].text);
+            if (layout != StatusLayout::NotStatus && i + 1 < lines.size() && isDashLine(lines[i + 1].text)) {
+                result.layout = layout;
+                return i + 2;
+            }
+        }
+    }
+    result = StatusReply();
+    return -1;
+}
+
 } // namespace
 
 StatusReply StatusReplyParser::parse(const QByteArray& reply, const QList<qsizetype>& pieceStarts)
@@ -112,29 +135,9 @@ StatusReply StatusReplyParser::parse(const QByteArray& reply, const QList<qsizet
     if (!reply.startsWith(kPrintPrefix))
         return result;
     const QList<Line> lines = linesOf(reply, kPrintPrefix.size());
-
-    // Header: "map: NAME", the column titles, the dashes.
-    qsizetype i = 0;
-    QString map;
-    bool sawMap = false;
-    for (; i < lines.size(); ++i) {
-        if (lines[i].text.startsWith(QLatin1String("map: "))) {
-            map = lines[i].text.mid(5);
-            sawMap = true;
-            continue;
-        }
-        if (sawMap) {
-            const StatusLayout layout = layoutOfTitles(lines[i].text);
-            if (layout != StatusLayout::NotStatus && i + 1 < lines.size() && isDashLine(lines[i + 1].text)) {
-                result.layout = layout;
-                i += 2;
-                break;
-            }
-        }
-    }
-    if (result.layout == StatusLayout::NotStatus)
+    qsizetype i = readHeader(lines, result);
+    if (i < 0)
         return result;
-    result.map = map;
 
     for (; i < lines.size() && !lines[i].text.isEmpty(); ++i) {
         StatusPlayer player;
@@ -146,4 +149,17 @@ StatusReply StatusReplyParser::parse(const QByteArray& reply, const QList<qsizet
         }
     }
     return result;
+}
+
+StatusLayout StatusReplyParser::layoutOf(const QByteArray& datagram)
+{
+    if (!datagram.startsWith(kPrintPrefix + "map: "))
+        return StatusLayout::NotStatus;
+    // The header lies in the first few lines; the player lines after it are not read.
+    qsizetype end = kPrintPrefix.size();
+    for (int line = 0; line < 3 && end >= 0; ++line)
+        end = datagram.indexOf('\n', end + 1);
+    StatusReply header;
+    readHeader(linesOf(end < 0 ? datagram : datagram.left(end + 1), kPrintPrefix.size()), header);
+    return header.layout;
 }

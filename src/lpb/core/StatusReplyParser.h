@@ -16,4 +16,7 @@ public:
     // the joiner gives them); a player line that touches one of them is marked as not in one
     // datagram.
     static StatusReply parse(const QByteArray& reply, const QList<qsizetype>& pieceStarts = {});
+    // The layout named by the column titles at the head of a reply's first datagram; NotStatus for
+    // any other datagram. Reads the header only.
+    static StatusLayout layoutOf(const QByteArray& datagram);
 };

@@ -62,6 +62,8 @@ private slots:
     void takesLateAnswersFromAPolledPort();
     void keepsTheQueueShort();
     void kicksAnLpbFromARealReply();
+    void pacesByTheLayoutOfTheLastReply_data();
+    void pacesByTheLayoutOfTheLastReply();
     void resolvesHostNamesInTheBackground();
     void refusesTargetsItCannotReach_data();
     void refusesTargetsItCannotReach();
@@ -258,6 +260,93 @@ void TestRconChannel::kicksAnLpbFromARealReply()
             rcon(
                 "secret say ^2T^4a^2r^4v^2o^7: Warning: Player ^2Low Ping  ^7is an LPB and will be removed."),
             rcon("secret clientkick 20")}));
+}
+
+void TestRconChannel::pacesByTheLayoutOfTheLastReply_data()
+{
+    // Answers, in order: "current"/"original" status replies from the polled server, "pieces" a
+    // long current reply in server-sized datagrams, "bad" its refusal of the password, "elsewhere"
+    // a current reply from another port polled just before.
+    QTest::addColumn<QStringList>("answers");
+    QTest::addColumn<bool>("atOnce");
+
+    QTest::newRow("no reply yet") << QStringList() << false;
+    QTest::newRow("current layout") << QStringList{"current"} << true;
+    QTest::newRow("current layout in pieces") << QStringList{"pieces"} << true;
+    QTest::newRow("original layout") << QStringList{"original"} << false;
+    QTest::newRow("only a refusal") << QStringList{"bad"} << false;
+    QTest::newRow("current, then a refusal") << QStringList{"current", "bad"} << true;
+    QTest::newRow("current, then original") << QStringList{"current", "original"} << false;
+    QTest::newRow("original, then current") << QStringList{"original", "current"} << true;
+    QTest::newRow("current from another port") << QStringList{"elsewhere"} << false;
+}
+
+// After a current server's reply, the announcement and kick it calls for leave at once; an
+// original server, or one not heard from yet, gets them spaced.
+void TestRconChannel::pacesByTheLayoutOfTheLastReply()
+{
+    QFETCH(QStringList, answers);
+    QFETCH(bool, atOnce);
+
+    Peer server, other;
+    RconChannel channel;
+    QVERIFY(channel.open(kLoopback));
+    channel.setPassword(QStringLiteral("pw"));
+    channel.setTarget(QStringLiteral("127.0.0.1"), other.port());
+    channel.send(RconCommands::status());
+    QVERIFY(other.waitFor(1));
+    channel.setTarget(QStringLiteral("127.0.0.1"), server.port());
+    channel.send(RconCommands::status());
+    QVERIFY(server.waitFor(1));
+
+    QSignalSpy replies(&channel, &RconChannel::replyReceived);
+    int map = 0;
+    for (const QString& answer : answers) {
+        const QByteArray mapName = "map" + QByteArray::number(++map); // each reply differs
+        const QByteArray player = currentLine(3, 0, "20", "Low", "10.0.0.3");
+        if (answer == QLatin1String("current")) {
+            server.answer(currentReply(mapName, {player}), channel.localPort());
+        } else if (answer == QLatin1String("original")) {
+            server.answer(originalReply(mapName, {originalLine(3, 0, "20", "Low", "10.0.0.3:1")}),
+                          channel.localPort());
+        } else if (answer == QLatin1String("pieces")) {
+            QList<QByteArray> lines;
+            for (int slot = 0; slot < 30; ++slot)
+                lines << currentLine(slot, 0, "0", "Bot" + QByteArray::number(slot), "bot");
+            const QList<QByteArray> pieces = splitLikeServer(currentReply(mapName, lines), 1000);
+            QVERIFY(pieces.size() > 1);
+            for (const QByteArray& piece : pieces)
+                server.answer(piece, channel.localPort());
+        } else if (answer == QLatin1String("bad")) {
+            server.answer(printPrefix() + "Bad rconpassword.\n", channel.localPort());
+        } else {
+            other.answer(currentReply(mapName, {player}), channel.localPort());
+        }
+        QTRY_COMPARE(replies.size(), int(map));
+    }
+
+    const QList<QByteArray> commands{
+        RconCommands::announcement(QStringLiteral("Warning: Player "), QStringLiteral("Low "),
+                                   QStringLiteral(" ^7is an LPB and will be removed.")),
+        RconCommands::kick(QStringLiteral(" 3")), RconCommands::kick(QStringLiteral(" 4"))};
+    QElapsedTimer clock;
+    clock.start();
+    QList<qint64> sentAt;
+    connect(&channel, &RconChannel::datagramSent, this, [&] { sentAt << clock.elapsed(); });
+    for (const QByteArray& command : commands)
+        channel.send(command);
+    if (atOnce)
+        QCOMPARE(channel.waitingCount(), 0);
+    else
+        QVERIFY2(channel.waitingCount() >= commands.size() - 1, "spaced commands wait in the queue");
+
+    QVERIFY(server.waitFor(1 + int(commands.size())));
+    for (int i = 0; i < commands.size(); ++i)
+        QCOMPARE(server.received.at(1 + i), RconCommands::datagram(QStringLiteral("pw"), commands[i]));
+    for (int i = 1; !atOnce && i < sentAt.size(); ++i)
+        QVERIFY2(sentAt[i] - sentAt[i - 1] >= 500, "an original server drops rcon within 500 ms");
+    QCOMPARE(channel.serverLayout(kLoopback, other.port()),
+             answers.contains("elsewhere") ? StatusLayout::CurrentEngine : StatusLayout::NotStatus);
 }
 
 void TestRconChannel::resolvesHostNamesInTheBackground()

@@ -11,6 +11,7 @@ private slots:
     void portCycle();
     void pacerKeepsServersTakingEveryCommand_data();
     void pacerKeepsServersTakingEveryCommand();
+    void bucketCountsSpacedCommands();
 };
 
 using Ports = QList<int>;
@@ -47,7 +48,6 @@ void TestRconPacing::portCycle()
     QCOMPARE(got, expected);
 }
 
-// The two servers' own rules, to check the pacer against.
 namespace {
 
 // Original servers: drop an rcon within 500 ms of the one they took before.
@@ -60,63 +60,106 @@ bool originalServerTakesAll(const QList<qint64>& times)
     return true;
 }
 
-// Current servers: a bucket of 10 per address, one drained per second.
-bool currentServerTakesAll(const QList<qint64>& times)
+// Current servers: a burst of 10, then one a second; so no run of commands is denser than that.
+bool fitsBurstThenOnePerSecond(const QList<qint64>& times)
 {
-    int level = 0;
-    qint64 last = 0;
-    for (qint64 now : times) {
-        const qint64 interval = now - last;
-        const qint64 expired = interval / 1000;
-        if (expired > level || interval < 0) {
-            level = 0;
-            last = now;
-        } else {
-            level -= int(expired);
-            last = now - interval % 1000;
+    for (int first = 0; first < times.size(); ++first) {
+        for (int last = first; last < times.size(); ++last) {
+            if (last - first + 1 > 10 + (times[last] - times[first]) / 1000)
+                return false;
         }
-        if (level >= 10)
-            return false;
-        ++level;
     }
     return true;
 }
 
+QList<qint64> at(int count, qint64 time)
+{
+    return QList<qint64>(count, time);
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(RconPacer::Rule)
 
 void TestRconPacing::pacerKeepsServersTakingEveryCommand_data()
 {
+    QTest::addColumn<RconPacer::Rule>("rule");
     QTest::addColumn<QList<qint64>>("wanted"); // when each command is handed over, ms
+    QTest::addColumn<int>("atOnce");           // how many go the moment they are handed over...
+    QTest::addColumn<bool>("thenWaits");       // ...and the next one waits
     QTest::addColumn<qint64>("lastAtMost");    // the last one goes no later than this
 
-    QTest::newRow("say and kick at once") << QList<qint64>{0, 0} << qint64(RconPacer::MinGapMs);
-    QTest::newRow("polls a second apart are not held") << QList<qint64>{0, 1000, 2000, 3000} << qint64(3000);
-    QList<qint64> burst(40, 5000);
-    // 40 commands at once: the first 8 at the short gap, the rest one a second.
-    QTest::newRow("forty at once") << burst << qint64(5000 + 7 * RconPacer::MinGapMs + 32 * 1000 + 1000);
+    const auto spaced = RconPacer::Rule::Spaced;
+    const auto bucket = RconPacer::Rule::BucketOnly;
     QList<qint64> steady;
     for (int i = 0; i < 60; ++i)
         steady << i * 700;
-    QTest::newRow("a steady stream faster than one a second") << steady << qint64(60 * 1000 + 2000);
+
+    QTest::newRow("spaced: say and kick at once") << spaced << at(2, 0) << 1 << true << RconPacer::MinGapMs;
+    QTest::newRow("spaced: polls a second apart are not held")
+        << spaced << QList<qint64>{0, 1000, 2000, 3000} << 4 << false << qint64(3000);
+    // 40 at once: the first 8 at the short gap, the rest one a second.
+    QTest::newRow("spaced: forty at once")
+        << spaced << at(40, 5000) << 1 << true << qint64(5000 + 7 * RconPacer::MinGapMs + 32 * 1000 + 1000);
+    QTest::newRow("spaced: a steady stream faster than one a second")
+        << spaced << steady << 2 << false << qint64(60 * 1000 + 2000);
+
+    QTest::newRow("bucket: poll, say and kick at once") << bucket << at(3, 0) << 3 << false << qint64(0);
+    QTest::newRow("bucket: poll, then say and kick 50 ms later")
+        << bucket << QList<qint64>{0, 50, 50} << 3 << false << qint64(50);
+    QTest::newRow("bucket: twelve at once")
+        << bucket << at(12, 5000) << RconPacer::BucketLimit << true << qint64(5000 + 4 * 1000);
+    QTest::newRow("bucket: forty at once")
+        << bucket << at(40, 5000) << RconPacer::BucketLimit << true << qint64(5000 + 32 * 1000);
+    QTest::newRow("bucket: a steady stream faster than one a second")
+        << bucket << steady << RconPacer::BucketLimit << false << qint64(60 * 1000 + 2000);
 }
 
 void TestRconPacing::pacerKeepsServersTakingEveryCommand()
 {
+    QFETCH(RconPacer::Rule, rule);
     QFETCH(QList<qint64>, wanted);
+    QFETCH(int, atOnce);
+    QFETCH(bool, thenWaits);
     QFETCH(qint64, lastAtMost);
 
     RconPacer pacer;
     QList<qint64> sent;
     qint64 clock = 0;
     for (qint64 want : wanted) {
-        clock = pacer.earliestSend(qMax(clock, want));
+        clock = pacer.earliestSend(qMax(clock, want), rule);
         QVERIFY(clock >= want);
         pacer.recordSend(clock);
         sent << clock;
     }
-    QVERIFY2(originalServerTakesAll(sent), "an original server would drop one");
-    QVERIFY2(currentServerTakesAll(sent), "a current server would drop one");
+    for (int i = 0; i < atOnce; ++i)
+        QCOMPARE(sent[i], wanted[i]);
+    if (thenWaits)
+        QVERIFY2(sent[atOnce] > wanted[atOnce], "the first command past the allowance waits");
+    if (rule == RconPacer::Rule::Spaced)
+        QVERIFY2(originalServerTakesAll(sent), "an original server would drop one");
+    QVERIFY2(fitsBurstThenOnePerSecond(sent), "a current server would drop one");
     QVERIFY(sent.last() <= lastAtMost);
+}
+
+// Commands that went spaced still count in the bucket when the rule turns to the bucket alone.
+void TestRconPacing::bucketCountsSpacedCommands()
+{
+    RconPacer pacer;
+    qint64 clock = 0;
+    for (int i = 0; i < RconPacer::BucketLimit; ++i) {
+        clock = pacer.earliestSend(clock, RconPacer::Rule::Spaced);
+        pacer.recordSend(clock);
+    }
+    // Eight spaced sends took 4.2 s, so four have drained: four more go at once, then one waits.
+    QList<qint64> burst;
+    for (int i = 0; i < 5; ++i) {
+        const qint64 next = pacer.earliestSend(clock, RconPacer::Rule::BucketOnly);
+        pacer.recordSend(next);
+        burst << next - clock;
+    }
+    QCOMPARE(burst, (QList<qint64>{0, 0, 0, 0, burst.last()}));
+    QVERIFY(burst.last() > 0);
 }
 
 QTEST_GUILESS_MAIN(TestRconPacing)

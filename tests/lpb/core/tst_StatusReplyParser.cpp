@@ -39,6 +39,7 @@ private slots:
     void marksConnectingAndZombieSlots_data();
     void marksConnectingAndZombieSlots();
     void buildersMatchRealServerLines();
+    void tellsTheLayoutFromTheFirstDatagram();
 };
 
 void TestStatusReplyParser::readsPlayers_data()
@@ -144,6 +145,7 @@ void TestStatusReplyParser::readsPlayers()
 
     const StatusReply parsed = StatusReplyParser::parse(reply);
     QCOMPARE(int(parsed.layout), layout);
+    QCOMPARE(int(StatusReplyParser::layoutOf(reply)), layout); // the header alone says the same
     QCOMPARE(parsed.map, map);
     QCOMPARE(described(parsed.players), players);
     QCOMPARE(parsed.unreadLines, unread);
@@ -197,6 +199,21 @@ void TestStatusReplyParser::buildersMatchRealServerLines()
     QVERIFY(real.contains(currentLine(1, 0, "0", "^1Red^7Baron", "bot", 16384)));
     QVERIFY(real.contains(currentLine(4, 0, "0", "^4Sixteen^2Letters^7X", "bot", 16384)));
     QVERIFY(real.startsWith(currentReply("oa_dm1", {}).chopped(1)));
+}
+
+// The first datagram of a long reply carries the titles; the later ones tell nothing.
+void TestStatusReplyParser::tellsTheLayoutFromTheFirstDatagram()
+{
+    const QList<QByteArray> datagrams =
+        capturedDatagrams(QFINDTESTDATA(QStringLiteral("lpb/core/fixtures/status_24bots.bin")));
+    QVERIFY(datagrams.size() > 1);
+    QCOMPARE(StatusReplyParser::layoutOf(datagrams.first()), StatusLayout::CurrentEngine);
+    for (qsizetype i = 1; i < datagrams.size(); ++i)
+        QCOMPARE(StatusReplyParser::layoutOf(datagrams[i]), StatusLayout::NotStatus);
+    const QByteArray original = originalReply("q3dm17", {originalLine(0, 5, "35", "Bob", "1.2.3.4:5")});
+    QCOMPARE(StatusReplyParser::layoutOf(original.left(original.indexOf("---") + 80)),
+             StatusLayout::Original);
+    QCOMPARE(StatusReplyParser::layoutOf(original.left(original.indexOf("---"))), StatusLayout::NotStatus);
 }
 
 QTEST_GUILESS_MAIN(TestStatusReplyParser)
