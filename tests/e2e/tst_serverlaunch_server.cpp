@@ -236,7 +236,8 @@ void ServerLaunchServerTest::acceptedTextsReadBackExactly()
     QCOMPARE(cvarValue(rcon, QStringLiteral("g_banIPs")), QStringLiteral("10.0.0.1 192.0.2.9 "));
 
     rcon.send(QStringLiteral("quit"), nullptr, 1000);
-    QTRY_VERIFY_WITH_TIMEOUT(!tmux.hasSession(kSession), 10000);
+    // The ended server's pane stays, with its last output, until the next launch.
+    QTRY_COMPARE_WITH_TIMEOUT(tmux.listPanes(QStringLiteral("#{pane_dead}")), QStringList{"1"}, 10000);
 }
 
 // A settings file edited by hand with a value the script cannot hold: the launch names it and
@@ -351,7 +352,8 @@ void ServerLaunchServerTest::launchSaysWhichBansTheServerWillNotSee()
              list.mid(1, 22).join(QLatin1Char(' ')) + QLatin1Char(' '));
 
     server.rcon().send(QStringLiteral("quit"), nullptr, 1000);
-    QTRY_VERIFY_WITH_TIMEOUT(!tmux.hasSession(kSession), 10000);
+    // The ended server's pane stays, with its last output, until the next launch.
+    QTRY_COMPARE_WITH_TIMEOUT(tmux.listPanes(QStringLiteral("#{pane_dead}")), QStringList{"1"}, 10000);
 }
 
 QTEST_MAIN(ServerLaunchServerTest)
