@@ -216,9 +216,7 @@ void TOpeningForm::proposeQuakeDirectory(QLineEdit* quakeDir)
         return;
     const QString shown = QDir::toNativeSeparators(found);
     LoadInto::text(quakeDir, shown);
-    m_properties->setStatusText(
-        QStringLiteral("Found a game in %1 and proposed it as the Quake directory. Press Ok to keep it.")
-            .arg(shown));
+    m_properties->setStatusText(QStringLiteral("Found a game in %1. Press Ok to keep it.").arg(shown));
 }
 
 void TOpeningForm::StartupTimer()

@@ -90,9 +90,7 @@ void GameProposalTest::proposesAnInstalledGame()
     QCOMPARE(program.find<QLineEdit>(QStringLiteral("Q3DirEdit"))->text(), expected);
     const QString status = program.windows->properties()->statusText();
     if (proposed) {
-        QCOMPARE(status, QStringLiteral("Found a game in %1 and proposed it as the Quake directory. "
-                                        "Press Ok to keep it.")
-                             .arg(expected));
+        QCOMPARE(status, QStringLiteral("Found a game in %1. Press Ok to keep it.").arg(expected));
         // Its game folders are offered as game directories.
         auto* gameDirs = program.find<QComboBox>(QStringLiteral("GameDirCombo"));
         const QString game = QDir(expected).entryList(QDir::Dirs | QDir::NoDotAndDotDot).constFirst();
