@@ -5,7 +5,7 @@ set -euo pipefail
 build_packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev libsodium-dev libzip-dev)
 # openarena-server: the free game server (ioquake3 engine and OpenArena data) a first start proposes.
 run_packages=(tmux qt6-qpa-plugins qt6-image-formats-plugins libzip4 fonts-dejavu-core openarena-server)
-test_packages=(xvfb xauth clang libclang-rt-14-dev dpkg-dev file unrtf)
+test_packages=(clang-format xvfb xauth clang libclang-rt-14-dev dpkg-dev file unrtf)
 
 wanted=("${build_packages[@]}" "${run_packages[@]}")
 if [ "${1:-}" = "--with-tests" ]; then
