@@ -1,12 +1,13 @@
 #include "platform/TmuxConsoleFinder.h"
 
+#include "platform/ConsoleSession.h"
 #include "platform/TmuxClient.h"
 #include "platform/TmuxSocket.h"
 
 #include <QPointer>
 #include <QTimer>
 
-const QString TmuxConsoleFinder::kSessionName = QStringLiteral("Q3WinConsole");
+const QString TmuxConsoleFinder::kSessionName = ConsoleSession::name();
 
 namespace {
 

@@ -1,5 +1,6 @@
 #include "platform/TmuxServerStarter.h"
 
+#include "platform/ConsoleSession.h"
 #include "platform/DetachedProcess.h"
 #include "platform/GameInstall.h"
 
@@ -10,7 +11,7 @@
 #include <QStandardPaths>
 #include <QThread>
 
-const QString TmuxServerStarter::kSessionName = QStringLiteral("Q3WinConsole");
+const QString TmuxServerStarter::kSessionName = ConsoleSession::name();
 
 namespace {
 
