@@ -3,6 +3,7 @@
 // Usage: bench_console_idle <seconds> [page|baseline]; prints one line
 // "mode=<mode> seconds=<n> probes=<n> cpu_percent=<x>". "baseline" runs the same event loop
 // without the page, so the difference is the page's own cost.
+#include "ProcessCpu.h"
 #include "console/EnhancedConsolePage.h"
 
 #include <QApplication>
@@ -10,23 +11,6 @@
 #include <QTimer>
 #include <cstdio>
 #include <memory>
-#include <sys/resource.h>
-
-namespace {
-
-double cpuSeconds()
-{
-    double total = 0;
-    for (const int who : {RUSAGE_SELF, RUSAGE_CHILDREN}) {
-        rusage usage{};
-        getrusage(who, &usage);
-        total += usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6 + usage.ru_stime.tv_sec +
-                 usage.ru_stime.tv_usec / 1e6;
-    }
-    return total;
-}
-
-} // namespace
 
 int main(int argc, char** argv)
 {
@@ -44,13 +28,13 @@ int main(int argc, char** argv)
     double cpuAtStart = 0;
     QElapsedTimer wall;
     QTimer::singleShot(1000, [&] {
-        cpuAtStart = cpuSeconds();
+        cpuAtStart = processCpuSeconds();
         probes = 0;
         wall.start();
         QTimer::singleShot(seconds * 1000, &app, &QCoreApplication::quit);
     });
     app.exec();
-    const double cpu = cpuSeconds() - cpuAtStart;
+    const double cpu = processCpuSeconds() - cpuAtStart;
     std::printf("mode=%s seconds=%.1f probes=%d cpu_percent=%.3f\n", mode.constData(),
                 wall.elapsed() / 1000.0, probes, 100.0 * cpu / (wall.elapsed() / 1000.0));
     return 0;

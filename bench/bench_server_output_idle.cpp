@@ -2,6 +2,7 @@
 // time of this process and of the tmux clients it starts, as % of one core.
 // Usage: bench_server_output_idle <seconds> <quake dir>; the Quake directory's engine is started in
 // tmux and should go quiet after starting. Prints "seconds=<n> lines=<n> cpu_percent=<x>".
+#include "ProcessCpu.h"
 #include "console/ServerOutputWindow.h"
 #include "launch/ServerKeeper.h"
 #include "platform/TmuxServerStarter.h"
@@ -10,23 +11,6 @@
 #include <QElapsedTimer>
 #include <QTimer>
 #include <cstdio>
-#include <sys/resource.h>
-
-namespace {
-
-double cpuSeconds()
-{
-    double total = 0;
-    for (const int who : {RUSAGE_SELF, RUSAGE_CHILDREN}) {
-        rusage usage{};
-        getrusage(who, &usage);
-        total += usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6 + usage.ru_stime.tv_sec +
-                 usage.ru_stime.tv_usec / 1e6;
-    }
-    return total;
-}
-
-} // namespace
 
 int main(int argc, char** argv)
 {
@@ -55,12 +39,12 @@ int main(int argc, char** argv)
     double cpuAtStart = 0;
     QElapsedTimer wall;
     QTimer::singleShot(5000, [&] {
-        cpuAtStart = cpuSeconds();
+        cpuAtStart = processCpuSeconds();
         wall.start();
         QTimer::singleShot(seconds * 1000, &app, &QCoreApplication::quit);
     });
     app.exec();
-    const double cpu = cpuSeconds() - cpuAtStart;
+    const double cpu = processCpuSeconds() - cpuAtStart;
     std::printf("seconds=%.1f lines=%d cpu_percent=%.3f\n", wall.elapsed() / 1000.0, lines,
                 100.0 * cpu / (wall.elapsed() / 1000.0));
     keeper.stop();
