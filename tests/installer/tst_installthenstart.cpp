@@ -39,7 +39,8 @@ void InstallThenStartTest::serverManagerStartsWithTheInstalledValues()
     QVERIFY(program.waitUntilLoaded());
     // The first start after an installation initialises instead of loading the Startup page,
     // so the progress bar never passes 20.
-    QCOMPARE(program.progress, (QList<int>{10, 40, 41, 60, 61, 80, 100}));
+    QCOMPARE(program.stages(), (QList<int>{10, 40, 60, 80, 100}));
+    QVERIFY(program.ticksAddOne());
     QCOMPARE(boxes.texts(), QStringList{});
     QCOMPARE(program.find<QLineEdit>("Q3Maps")->text(), user.installDir() + "/Maps");
     QCOMPARE(program.find<QLineEdit>("Q3DirEdit")->text(), quake);

@@ -26,6 +26,28 @@ struct StartedProgram
         windows->mainWindow()->show();
     }
 
+    // Each stage sets the bar to a multiple of ten; between stages the value loader adds one per
+    // tick. A busy machine merges late ticks, so tests compare the stages and only check the ticks'
+    // step.
+    QList<int> stages() const
+    {
+        QList<int> values;
+        for (int value : progress) {
+            if (value % 10 == 0)
+                values << value;
+        }
+        return values;
+    }
+
+    bool ticksAddOne() const
+    {
+        for (qsizetype i = 1; i < progress.size(); ++i) {
+            if (progress[i] % 10 != 0 && progress[i] != progress[i - 1] + 1)
+                return false;
+        }
+        return true;
+    }
+
     TForm1* main() const { return windows->mainWindow(); }
 
     template <typename T> T* find(const QString& name) const

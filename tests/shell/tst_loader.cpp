@@ -133,7 +133,8 @@ void LoaderTest::loadsEveryStoredSetting()
     StartedProgram program;
     QVERIFY(program.waitUntilLoaded());
     QCOMPARE(boxes.texts(), QStringList());
-    QCOMPARE(program.progress, (QList<int>{10, 20, 40, 41, 60, 61, 80, 100}));
+    QCOMPARE(program.stages(), (QList<int>{10, 20, 40, 60, 80, 100}));
+    QVERIFY(program.ticksAddOne());
     QVERIFY(!program.windows->opening()->isVisible());
 
     auto text = [&](const char* name) { return program.find<QLineEdit>(name)->text(); };
@@ -238,7 +239,8 @@ void LoaderTest::firstStartAfterInstallation()
     QVERIFY(program.waitUntilLoaded());
     QCOMPARE(boxes.texts(),
              QStringList{"Please select your Quake 3 Maps Directory in Settings | Properties."});
-    QCOMPARE(program.progress, (QList<int>{10, 40, 41, 60, 61, 80, 100}));
+    QCOMPARE(program.stages(), (QList<int>{10, 40, 60, 80, 100}));
+    QVERIFY(program.ticksAddOne());
     QVERIFY(stageTexts.contains("Initlizing Registry..."));
     // It stays until the next stage replaces it.
     QCOMPARE(stageTexts.mid(0, 5),
