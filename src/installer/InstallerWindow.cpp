@@ -1,13 +1,9 @@
 #include "installer/InstallerWindow.h"
 #include "ui_InstallerWindow.h"
 
-#include "installer/FirstRunSettings.h"
+#include "installer/Deployment.h"
 #include "installer/InstallerPictures.h"
-#include "platform/ChildProcess.h"
-#include "platform/CurrentDirectory.h"
 #include "platform/DesktopServices.h"
-#include "platform/FileCopy.h"
-#include "settings/store/SettingsStore.h"
 #include "widgets/MessageBoxes.h"
 #include "widgets/PlainText.h"
 #include "widgets/WindowAccessibility.h"
@@ -247,35 +243,42 @@ void TForm1::Button3Click()
     showPage(SetupPage);
 }
 
+Deployment TForm1::deployment() const
+{
+    return Deployment(m_sourceDirectory, m_ui->Edit1->text());
+}
+
+// A call that a failure ended shows that failure's reason.
+bool TForm1::reportStop(const DeploymentResult& result)
+{
+    if (const DeploymentStep* failed = result.stoppedAt()) {
+        MessageBoxes::showError(this, failed->error);
+        return false;
+    }
+    return true;
+}
+
 // Setup step: remember the installation folder and make it with its Maps folder.
 void TForm1::Button1Click()
 {
     const QString directory = m_ui->Edit1->text();
     if (refuseEmpty(directory, QStringLiteral("Please type the directory to install Tarvo to.")))
         return;
-    const bool stored = MessageBoxes::guarded(this, [&] {
-        SettingsStore store;
-        store.WriteValue("ProgramSettings", "InstallDir", directory);
-        store.WriteValue("ProgramSettings", "MapsDir", directory + QStringLiteral("/Maps"));
-    });
-    if (!stored)
+    const Deployment deploy = deployment();
+    if (!reportStop(deploy.rememberInstallation()))
         return;
     showPage(Q3DirectoryPage);
     setStatus(QStringLiteral("Creating directory: ") + directory);
-    QDir here;
-    if (here.mkdir(directory)) {
+    const DeploymentResult folders = deploy.createFolders();
+    if (folders.did(DeploymentStep::Action::CreateFolder)) {
         MessageBoxes::showMessage(this,
                                   QStringLiteral("Directory %1 was Created Successfully").arg(directory));
-        here.mkdir(directory + QStringLiteral("/Maps"));
-    } else {
-        here.mkdir(directory + QStringLiteral("/Maps"));
-        if (!CurrentDirectory::change(directory)) {
-            QMessageBox warning(QMessageBox::Warning, QApplication::applicationDisplayName(),
-                                QStringLiteral("Cannot find directory"), QMessageBox::Ok, this);
-            warning.setObjectName(QStringLiteral("WarningBox"));
-            warning.setTextFormat(Qt::PlainText);
-            warning.exec();
-        }
+    } else if (!folders.did(DeploymentStep::Action::EnterFolder)) {
+        QMessageBox warning(QMessageBox::Warning, QApplication::applicationDisplayName(),
+                            QStringLiteral("Cannot find directory"), QMessageBox::Ok, this);
+        warning.setObjectName(QStringLiteral("WarningBox"));
+        warning.setTextFormat(Qt::PlainText);
+        warning.exec();
     }
     setStatus(QStringLiteral("Locate your Quake III Arena directory, and click Done."));
 }
@@ -283,76 +286,46 @@ void TForm1::Button1Click()
 // Install step: remember the Quake folder, then put the server manager and the pictures in place.
 void TForm1::Button4Click()
 {
-    if (refuseEmpty(m_ui->Edit2->text(), QStringLiteral("Please type your Quake III Arena directory.")))
+    const QString quakeDirectory = m_ui->Edit2->text();
+    if (refuseEmpty(quakeDirectory, QStringLiteral("Please type your Quake III Arena directory.")))
         return;
     setStatus(QStringLiteral("Making writes to the Registry..."));
-    const bool stored = MessageBoxes::guarded(
-        this, [&] { SettingsStore().WriteValue("ProgramSettings", "QuakeDir", m_ui->Edit2->text()); });
-    if (!stored)
+    const Deployment deploy = deployment();
+    if (!reportStop(deploy.rememberQuakeDirectory(quakeDirectory)) ||
+        !reportStop(deploy.enterSourceDirectory()))
         return;
-    // Back to the folder the files come from: the Setup step may have left it.
-    QString error;
-    if (!CurrentDirectory::change(m_sourceDirectory, &error)) {
-        MessageBoxes::showError(this, error);
+    setStatus(QStringLiteral("Installing Tarvo..."));
+    // Without the server manager the installation is no success; the user can correct the folder
+    // and try again.
+    if (const DeploymentResult program = deploy.installServerManager(); program.stopped) {
+        setStatus(QStringLiteral("Installation failed: TarvoSrv could not be installed."));
+        MessageBoxes::showError(
+            this,
+            QStringLiteral("Error: TarvoSrv could not be installed!\n%1").arg(program.stoppedAt()->error));
         return;
     }
-    setStatus(QStringLiteral("Installing Tarvo..."));
-    if (!installServerManager())
-        return;
     setStatus(QStringLiteral("Installing Dynamic Librarys..."));
-    startPictureCopy();
+    if (!deploy.startPictureCopy().did(DeploymentStep::Action::StartPictureCopy))
+        MessageBoxes::showMessage(this, QStringLiteral("Error: BMP Map files could not be installed!"));
     setStatus(QStringLiteral("Registuring Dynamic Librarys..."));
     setStatus(QStringLiteral("Installation was Successful!"));
     m_ui->Button2->hide();
     showPage(m_ui->Notebook->currentIndex() + 2);
 }
 
-// The server manager is the point of the installation, so failing to copy it ends the step with
-// the reason instead of a claim of success; the user can correct the folder and try again.
-bool TForm1::installServerManager()
-{
-    const QString source = m_sourceDirectory + QStringLiteral("/data00.vrk");
-    const QString target = m_ui->Edit1->text() + QStringLiteral("/TarvoSrv");
-    QString error;
-    if (FileCopy::copyReplacing(source, target, &error) && FileCopy::makeExecutable(target))
-        return true;
-    if (error.isEmpty())
-        error = QStringLiteral("%1: cannot make it executable").arg(target);
-    setStatus(QStringLiteral("Installation failed: TarvoSrv could not be installed."));
-    MessageBoxes::showError(this, QStringLiteral("Error: TarvoSrv could not be installed!\n%1").arg(error));
-    return false;
-}
-
-void TForm1::startPictureCopy()
-{
-    const QDir source(m_sourceDirectory);
-    QStringList pictures;
-    for (const QString& name : source.entryList({QStringLiteral("*.bmp")}, QDir::Files, QDir::Name))
-        pictures << source.absoluteFilePath(name);
-    if (pictures.isEmpty())
-        return;
-    const QStringList arguments =
-        QStringList{QStringLiteral("-t"), m_ui->Edit1->text() + QStringLiteral("/Maps"),
-                    QStringLiteral("--")} +
-        pictures;
-    if (ChildProcess::startAndPeek(QStringLiteral("cp"), arguments, QDir::currentPath()) < 0)
-        MessageBoxes::showMessage(this, QStringLiteral("Error: BMP Map files could not be installed!"));
-}
-
 // Finish step.
 void TForm1::Button6Click()
 {
-    if (!MessageBoxes::guarded(this, [this] { RegistrySetupClick(); }))
+    if (!RegistrySetupClick())
         return;
     if (!m_openFolder(m_ui->Edit1->text()))
         MessageBoxes::showMessage(this, QStringLiteral("A error just happened! but its minor, have fun! =P"));
     endInstaller();
 }
 
-void TForm1::RegistrySetupClick()
+bool TForm1::RegistrySetupClick()
 {
-    SettingsStore store;
-    FirstRunSettings::write(store, m_ui->Edit1->text());
+    return reportStop(deployment().writeFirstRunSettings());
 }
 
 void TForm1::Button2Click()

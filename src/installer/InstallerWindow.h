@@ -1,5 +1,6 @@
 #pragma once
 
+#include "installer/Deployment.h"
 #include "installer/InstallSource.h"
 
 #include <QWidget>
@@ -49,7 +50,8 @@ public slots:
     void Button4Click();
     void Button6Click();
     void Button2Click();
-    void RegistrySetupClick();
+    // Writes the first-run settings; false when the store failed, which has then been shown.
+    bool RegistrySetupClick();
     void DirectoryListBox1Change(const QString& folder);
     void DirectoryListBox2Change(const QString& folder);
     void DriveComboBox1Change(const QString& rootPath);
@@ -67,8 +69,8 @@ private:
     bool refuseEmpty(const QString& directory, const QString& message);
     void showPage(int number);
     void endInstaller();
-    bool installServerManager();
-    void startPictureCopy();
+    Deployment deployment() const;
+    bool reportStop(const DeploymentResult& result);
 
     Ui::InstallerForm* m_ui;
     QString m_sourceDirectory;
