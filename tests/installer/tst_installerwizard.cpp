@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QStorageInfo>
+#include <QTemporaryDir>
 #include <QTextDocument>
 #include <QTimer>
 
