@@ -1,6 +1,5 @@
 #pragma once
 
-#include "installer/Deployment.h"
 #include "installer/InstallSource.h"
 
 #include <QWidget>
@@ -12,6 +11,9 @@ class InstallerForm;
 class QTimer;
 
 namespace installer {
+
+class Deployment;
+struct DeploymentResult;
 
 // The installer's one window: four pages from the welcome and licence to the closing page, and
 // the steps behind their buttons that put the server manager in place and write its first

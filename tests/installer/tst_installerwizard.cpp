@@ -98,6 +98,8 @@ private slots:
     void serverManagerNotCopied_data();
     void serverManagerNotCopied();
     void helperProgramsThatCannotStart();
+    void storeFailureEndsTheStep_data();
+    void storeFailureEndsTheStep();
     void emptyDirectoryIsRefused_data();
     void emptyDirectoryIsRefused();
     void installsFromItsOwnFolder_data();
@@ -298,6 +300,47 @@ void InstallerWizardTest::helperProgramsThatCannotStart()
                                              "A error just happened! but its minor, have fun! =P"}));
     QCOMPARE(run.ended.count(), 1);
     QCOMPARE(stored("ServerSettings/ServerName"), QString("Tarvo - Beastly Server"));
+}
+
+void InstallerWizardTest::storeFailureEndsTheStep_data()
+{
+    QTest::addColumn<QStringList>("before");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QStringList>("statuses");
+    QTest::newRow("Next") << QStringList{"Button5"} << "Button1"
+                          << "Setup" << QStringList{};
+    QTest::newRow("Done") << QStringList{"Button5", "Button1"} << "Button4"
+                          << "Q3Directory" << QStringList{"Making writes to the Registry..."};
+    QTest::newRow("Click to Finish") << QStringList{"Button5", "Button1", "Button4"} << "Button6"
+                                     << "Complete" << QStringList{};
+}
+
+// The store's message is shown and the step goes no further.
+void InstallerWizardTest::storeFailureEndsTheStep()
+{
+    QFETCH(QStringList, before);
+    QFETCH(QString, button);
+    QFETCH(QString, page);
+    QFETCH(QStringList, statuses);
+    TempUser user;
+    Run run(user.source);
+    for (const QString& earlier : before)
+        click(run.window.findChild<QWidget*>(earlier));
+    // Not even root can write a settings file that is a folder.
+    QFile::remove(user.settings.settingsFile());
+    QVERIFY(QDir().mkpath(user.settings.settingsFile()));
+    run.boxes.clear();
+    run.statuses.clear();
+    click(run.window.findChild<QWidget*>(button));
+
+    QCOMPARE(run.boxes.texts(), QStringList{"Failed to create key ProgramSettings"});
+    QCOMPARE(pageName(run.window), page);
+    QCOMPARE(run.statuses, statuses);
+    QCOMPARE(run.ended.count(), 0);
+    QVERIFY(run.opened.isEmpty());
+    QCOMPARE(QFileInfo::exists(user.installDir()), button != "Button1");
+    QCOMPARE(QFileInfo::exists(user.installDir() + "/TarvoSrv"), button == "Button6");
 }
 
 void InstallerWizardTest::emptyDirectoryIsRefused_data()
