@@ -1,25 +1,23 @@
 #include "lpb/LpbKicker.h"
-#include "ui_LpbKickerPage.h"
 
 #include "launch/BanIpList.h"
 #include "lpb/LpbKickerPage.h"
+#include "lpb/LpbKickerState.h"
 #include "lpb/LpbLog.h"
 #include "lpb/TStatusForm.h"
 #include "lpb/core/LpbPolicy.h"
 #include "lpb/core/RconCommands.h"
 #include "lpb/core/StatusReplyParser.h"
 #include "widgets/MessageBoxes.h"
-#include "widgets/SpinField.h"
-
-#include <QPushButton>
 
 LpbKicker::LpbKicker(LpbKickerPage* page, LpbLog* log, BanIpList* banList, TStatusForm* statusWindow,
                      QObject* parent)
-    : QObject(parent), m_page(page), m_log(log), m_banList(banList), m_statusWindow(statusWindow)
+    : QObject(parent), m_page(page), m_state(page->state()), m_log(log), m_banList(banList),
+      m_statusWindow(statusWindow)
 {
     m_timer.setObjectName(QStringLiteral("LPBTimer"));
     connect(&m_timer, &QTimer::timeout, this, &LpbKicker::LPBTimerTimer);
-    connect(page->ui()->LpbButton, &QPushButton::clicked, this, &LpbKicker::LpbButtonClick);
+    connect(page, &LpbKickerPage::kickerSwitchClicked, this, &LpbKicker::LpbButtonClick);
     connect(page, &LpbKickerPage::disableKickerRequested, this, [this] {
         if (enabled())
             LpbButtonClick();
@@ -35,22 +33,21 @@ LpbKicker::LpbKicker(LpbKickerPage* page, LpbLog* log, BanIpList* banList, TStat
 
 bool LpbKicker::enabled() const
 {
-    return m_page->ui()->LpbButton->text() == QLatin1String("Disable");
+    return m_state->running();
 }
 
 void LpbKicker::chooseTarget()
 {
-    const Ui::LpbKickerPage* ui = m_page->ui();
-    const QString host = ui->LPBRadio1->isChecked() ? QStringLiteral("127.0.0.1") : ui->LPBServerEdit->text();
-    m_cycle.setPorts(ui->LPBPortSpin->value(), ui->LPBPort2->value(), ui->LPBPort3->value(),
-                     ui->LPBPort4->value());
+    const LpbKickerValues values = m_page->values();
+    const QString host = values.localHost ? QStringLiteral("127.0.0.1") : values.remoteHost;
+    m_cycle.setPorts(values.mainPort, values.port2, values.port3, values.port4);
     m_channel.setTarget(host, m_cycle.currentPort());
 }
 
 void LpbKicker::send(const QByteArray& command, const QByteArray& purpose)
 {
     // The password as it stands when the command is built.
-    m_channel.setPassword(m_page->ui()->LPBRcon->text());
+    m_channel.setPassword(m_page->values().rconPassword);
     m_channel.send(command, purpose);
 }
 
@@ -76,20 +73,21 @@ void LpbKicker::LpbButtonClick()
     chooseTarget();
     if (enabled()) {
         m_timer.stop();
-        m_page->ui()->LpbButton->setText(QStringLiteral("Enable"));
+        m_state->setRunning(false);
         return;
     }
-    if (m_page->ui()->LPBRcon->text().isEmpty()) {
+    const LpbKickerValues values = m_page->values();
+    if (values.rconPassword.isEmpty()) {
         MessageBoxes::showMessage(
             m_page, QStringLiteral("You must setup an RCon Password before enabling this feature!"));
         return;
     }
-    if (m_page->ui()->SpinMinPing->text() == QLatin1String("0")) {
+    if (values.minPingZero) {
         MessageBoxes::showMessage(m_page, QStringLiteral("MinPing 0!?! you better fix that."));
         return;
     }
-    m_page->ui()->LpbButton->setText(QStringLiteral("Disable"));
-    setPeriod(m_page->ui()->SpinCheckLPB->value() * 1000);
+    m_state->setRunning(true);
+    setPeriod(values.checkSeconds * 1000);
     send(RconCommands::startAnnouncement());
 }
 
@@ -112,15 +110,7 @@ void LpbKicker::UDP1DataArrival(const QByteArray& reply, const QList<qsizetype>&
     const StatusReply parsed = StatusReplyParser::parse(reply, pieceStarts);
     m_statusWindow->showReply(QString::fromLatin1(reply), LpbPolicy::statusRows(parsed.players));
 
-    const Ui::LpbKickerPage* ui = m_page->ui();
-    LpbOptions options;
-    options.minPing = ui->SpinMinPing->value();
-    options.logLpbs = ui->LogLPBsCB->isChecked();
-    options.banIp = ui->BanIPCB->isChecked();
-    options.announce = ui->LPBMsg->isChecked();
-    options.kick = ui->KickCB->isChecked();
-    options.messageBefore = ui->msg1->text();
-    options.messageAfter = ui->msg2->text();
+    const LpbOptions options = m_page->values().options;
     const QStringList confirmed = m_unconfirmed.confirmedBy(parsed.players);
     if (options.banIp) {
         for (const QString& address : confirmed)

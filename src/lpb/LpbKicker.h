@@ -10,6 +10,7 @@
 
 class BanIpList;
 class LpbKickerPage;
+class LpbKickerState;
 class LpbLog;
 class TStatusForm;
 
@@ -23,6 +24,7 @@ public:
     LpbKicker(LpbKickerPage* page, LpbLog* log, BanIpList* banList, TStatusForm* statusWindow,
               QObject* parent = nullptr);
 
+    // Whether it runs, as its state holds it.
     bool enabled() const;
     RconChannel& channel() { return m_channel; }
     const PortCycle& portCycle() const { return m_cycle; }
@@ -46,6 +48,7 @@ private:
     void notBanned(const QString& text);
 
     LpbKickerPage* m_page;
+    LpbKickerState* m_state;
     LpbLog* m_log;
     BanIpList* m_banList;
     TStatusForm* m_statusWindow;

@@ -1,6 +1,7 @@
 #include "lpb/LpbKickerPage.h"
 #include "ui_LpbKickerPage.h"
 
+#include "lpb/LpbKickerState.h"
 #include "widgets/StoreWrite.h"
 
 #include <QEvent>
@@ -10,9 +11,19 @@ namespace {
 const QString ServerTools = QStringLiteral("ServerTools");
 } // namespace
 
-LpbKickerPage::LpbKickerPage(QWidget* parent) : QWidget(parent), m_ui(std::make_unique<Ui::LpbKickerPage>())
+LpbKickerPage::LpbKickerPage(QWidget* parent)
+    : QWidget(parent), m_ui(std::make_unique<Ui::LpbKickerPage>()), m_state(new LpbKickerState(this))
 {
     m_ui->setupUi(this);
+    m_ui->LPBcnt->setTextFormat(Qt::PlainText);
+    connect(m_state, &LpbKickerState::runningChanged, this, [this](bool running) {
+        m_ui->LpbButton->setText(running ? QStringLiteral("Disable") : QStringLiteral("Enable"));
+    });
+    connect(m_state, &LpbKickerState::countChanged, this,
+            [this](int count) { m_ui->LPBcnt->setText(QString::number(count)); });
+    connect(m_ui->LpbButton, &QPushButton::clicked, this, &LpbKickerPage::kickerSwitchClicked);
+    connect(m_ui->Button10, &QPushButton::clicked, this, &LpbKickerPage::statusWindowRequested);
+    connect(m_ui->Button9, &QPushButton::clicked, this, &LpbKickerPage::saveLogRequested);
 
     // The remote address field is grey while it is disabled, white when it is enabled.
     QPalette serverPalette = m_ui->LPBServerEdit->palette();
@@ -51,9 +62,42 @@ LpbKickerPage::LpbKickerPage(QWidget* parent) : QWidget(parent), m_ui(std::make_
 
 LpbKickerPage::~LpbKickerPage() = default;
 
-bool LpbKickerPage::kickerEnabled() const
+LpbKickerValues LpbKickerPage::values() const
 {
-    return m_ui->LpbButton->text() == QLatin1String("Disable");
+    LpbKickerValues values;
+    values.localHost = m_ui->LPBRadio1->isChecked();
+    values.remoteHost = m_ui->LPBServerEdit->text();
+    values.mainPort = m_ui->LPBPortSpin->value();
+    values.port2 = m_ui->LPBPort2->value();
+    values.port3 = m_ui->LPBPort3->value();
+    values.port4 = m_ui->LPBPort4->value();
+    values.rconPassword = m_ui->LPBRcon->text();
+    values.minPingZero = m_ui->SpinMinPing->text() == QLatin1String("0");
+    values.checkSeconds = m_ui->SpinCheckLPB->value();
+    values.options.minPing = m_ui->SpinMinPing->value();
+    values.options.logLpbs = m_ui->LogLPBsCB->isChecked();
+    values.options.banIp = m_ui->BanIPCB->isChecked();
+    values.options.announce = m_ui->LPBMsg->isChecked();
+    values.options.kick = m_ui->KickCB->isChecked();
+    values.options.messageBefore = m_ui->msg1->text();
+    values.options.messageAfter = m_ui->msg2->text();
+    return values;
+}
+
+QTextEdit* LpbKickerPage::logView() const
+{
+    return m_ui->LPBListBox;
+}
+
+QTableWidget* LpbKickerPage::logGrid() const
+{
+    return m_ui->LPBGrid;
+}
+
+void LpbKickerPage::disableKicker()
+{
+    if (m_state->running())
+        emit disableKickerRequested();
 }
 
 void LpbKickerPage::setUpReturnedInfo()
@@ -140,8 +184,8 @@ void LpbKickerPage::LPBRadio1Click()
 
 void LpbKickerPage::LPBRadio2Click()
 {
-    if (kickerEnabled() && m_ui->LPBServerEdit->text().isEmpty())
-        emit disableKickerRequested();
+    if (m_ui->LPBServerEdit->text().isEmpty())
+        disableKicker();
     writeStore(this, [&](SettingsStore& store) {
         store.WriteFlag(ServerTools, QStringLiteral("LocalHost"), false);
         store.WriteFlag(ServerTools, QStringLiteral("RemoteHost"), m_ui->LPBRadio2->isChecked());

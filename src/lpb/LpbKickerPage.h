@@ -1,5 +1,7 @@
 #pragma once
 
+#include "lpb/core/LpbPolicy.h"
+
 #include <QHash>
 #include <QWidget>
 
@@ -9,6 +11,25 @@
 namespace Ui {
 class LpbKickerPage;
 }
+class LpbKickerState;
+class QTableWidget;
+class QTextEdit;
+
+// What the kicker's settings read when it polls and acts.
+struct LpbKickerValues
+{
+    bool localHost = true; // else the remote address
+    QString remoteHost;
+    int mainPort = 0;
+    int port2 = 0; // the extra ports are off at 0
+    int port3 = 0;
+    int port4 = 0;
+    QString rconPassword;
+    // The minimum ping field reads exactly "0".
+    bool minPingZero = false;
+    int checkSeconds = 0;
+    LpbOptions options;
+};
 
 // The "LPB Kicker" page: the kicker's settings, each written the moment it changes, with a hint on
 // the status line for the control under the mouse; and the list of kicked players.
@@ -19,16 +40,27 @@ public:
     explicit LpbKickerPage(QWidget* parent = nullptr);
     ~LpbKickerPage() override;
 
-    Ui::LpbKickerPage* ui() const { return m_ui.get(); }
+    LpbKickerValues values() const;
+    // The button's caption and the count follow it.
+    LpbKickerState* state() const { return m_state; }
 
-    // The kicker runs while its button offers to disable it.
-    bool kickerEnabled() const;
+    // Where the log of kicked players is shown.
+    QTextEdit* logView() const;
+    QTableWidget* logGrid() const;
+
+public slots:
+    // Asks the kicker to stop, if it runs.
+    void disableKicker();
 
 signals:
     // A text for the main window's status line.
     void statusMessage(const QString& text);
-    // Switching to a remote server with no address while the kicker runs asks to stop it.
+    // Enable/Disable was clicked.
+    void kickerSwitchClicked();
+    // The running kicker is to stop: on leaving, or on switching to a remote server with no address.
     void disableKickerRequested();
+    void statusWindowRequested();
+    void saveLogRequested();
     // The poll period the user chose, in milliseconds; it applies at once.
     void checkPeriodChanged(int milliseconds);
 
@@ -59,6 +91,7 @@ private:
     QString minPingText() const;
 
     std::unique_ptr<Ui::LpbKickerPage> m_ui;
+    LpbKickerState* m_state;
     // The hint of each control and of the parts it is made of.
     QHash<QObject*, std::function<QString()>> m_hints;
 };

@@ -1,38 +1,24 @@
 #include "lpb/LpbLog.h"
 
 #include "launch/BanIpList.h"
+#include "lpb/LpbKickerPage.h"
+#include "lpb/LpbKickerState.h"
 #include "lpb/core/LpbPolicy.h"
 #include "lpb/core/RtfDocument.h"
-#include "widgets/Controls.h"
 #include "widgets/MessageBoxes.h"
 
 #include <QFileDialog>
 #include <QHeaderView>
-#include <QLabel>
 #include <QMenu>
-#include <QPushButton>
 #include <QSaveFile>
 #include <QTableWidget>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextEdit>
 
-namespace {
-template <typename T> T* child(QWidget* page, const char* name)
-{
-    T* found = page->findChild<T*>(QLatin1String(name));
-    if (!found)
-        throw std::logic_error(std::string("missing control ") + name);
-    return found;
-}
-} // namespace
-
-LpbLog::LpbLog(QWidget* page, BanIpList* banList)
-    : QObject(page), m_page(page), m_banList(banList),
-      m_log(control<QTextEdit>(page, QStringLiteral("LPBListBox"))),
-      m_grid(control<QTableWidget>(page, QStringLiteral("LPBGrid"))),
-      m_count(control<QLabel>(page, QStringLiteral("LPBcnt"))), m_menu(new QMenu(page)),
-      m_saveDialog(new QFileDialog(page))
+LpbLog::LpbLog(LpbKickerPage* page, BanIpList* banList)
+    : QObject(page), m_page(page), m_state(page->state()), m_banList(banList), m_log(page->logView()),
+      m_grid(page->logGrid()), m_menu(new QMenu(page)), m_saveDialog(new QFileDialog(page))
 {
     m_menu->setObjectName(QStringLiteral("RulesPopupMenu"));
     QAction* ban = m_menu->addAction(QStringLiteral("Ban IP"));
@@ -47,7 +33,6 @@ LpbLog::LpbLog(QWidget* page, BanIpList* banList)
             [this](const QPoint& at) { m_menu->popup(m_grid->viewport()->mapToGlobal(at)); });
 
     m_log->setAcceptRichText(false);
-    m_count->setTextFormat(Qt::PlainText);
 
     m_saveDialog->setObjectName(QStringLiteral("SaveDialog1"));
     m_saveDialog->setAcceptMode(QFileDialog::AcceptSave);
@@ -58,8 +43,7 @@ LpbLog::LpbLog(QWidget* page, BanIpList* banList)
     m_saveDialog->setDefaultSuffix(QStringLiteral("log"));
     m_saveDialog->setWindowModality(Qt::ApplicationModal);
     connect(m_saveDialog, &QFileDialog::accepted, this, &LpbLog::SaveDialogAccepted);
-    connect(control<QPushButton>(page, QStringLiteral("Button9")), &QPushButton::clicked, this,
-            &LpbLog::Button9Click);
+    connect(page, &LpbKickerPage::saveLogRequested, this, &LpbLog::Button9Click);
     resetGrid();
 }
 
@@ -88,12 +72,12 @@ void LpbLog::addEntry(const QString& logLine, const QStringList& row)
 
 void LpbLog::countOne()
 {
-    m_count->setText(QString::number(count() + 1));
+    m_state->countOne();
 }
 
 int LpbLog::count() const
 {
-    return m_count->text().toInt();
+    return m_state->count();
 }
 
 QStringList LpbLog::lines() const

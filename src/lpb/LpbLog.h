@@ -4,13 +4,12 @@
 #include <QStringList>
 
 class BanIpList;
+class LpbKickerPage;
+class LpbKickerState;
 class QFileDialog;
-class QLabel;
 class QMenu;
-class QPushButton;
 class QTableWidget;
 class QTextEdit;
-class QWidget;
 
 // The kicker's record of low-ping players: the text log that Save writes, the grid over it, the
 // count, and the grid's Ban IP and Clear All.
@@ -18,8 +17,8 @@ class LpbLog : public QObject
 {
     Q_OBJECT
 public:
-    // Works on LPBListBox, LPBGrid, LPBcnt and Button9 found under `page`.
-    LpbLog(QWidget* page, BanIpList* banList);
+    // Works on the page's log view and grid; the count is the page's state.
+    LpbLog(LpbKickerPage* page, BanIpList* banList);
 
     void addEntry(const QString& logLine, const QStringList& row);
     void countOne();
@@ -41,11 +40,11 @@ private slots:
 private:
     void resetGrid();
 
-    QWidget* m_page;
+    LpbKickerPage* m_page;
+    LpbKickerState* m_state;
     BanIpList* m_banList;
     QTextEdit* m_log;
     QTableWidget* m_grid;
-    QLabel* m_count;
     QMenu* m_menu;
     QFileDialog* m_saveDialog;
 };

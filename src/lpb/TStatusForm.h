@@ -15,8 +15,6 @@ public:
     explicit TStatusForm(QWidget* parent = nullptr);
     ~TStatusForm() override;
 
-    Ui::TStatusForm* ui() const { return m_ui; }
-
     // The latest reply: its players as rows (Name, Ping, Address) and its whole text.
     void showReply(const QString& text, const QList<QStringList>& rows);
 

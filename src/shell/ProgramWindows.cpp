@@ -21,7 +21,6 @@
 #include "shell/TOpeningForm.h"
 #include "shell/TPropForm.h"
 #include "ui_EnhancedConsolePage.h"
-#include "ui_LpbKickerPage.h"
 #include "widgets/Controls.h"
 #include "widgets/MessageBoxes.h"
 #include "widgets/PlainText.h"
@@ -66,7 +65,7 @@ ProgramWindows::ProgramWindows(std::unique_ptr<KnownGameProbe> probe)
     QObject::connect(m_lpbLog, &LpbLog::statusMessage, m_form1.get(), &TForm1::setStatusText);
     QObject::connect(m_kicker, &LpbKicker::statusMessage, m_form1.get(), &TForm1::setStatusText);
     TStatusForm* statusWindow = m_statusForm.get();
-    QObject::connect(kickerPage->ui()->Button10, &QPushButton::clicked, statusWindow, [statusWindow] {
+    QObject::connect(kickerPage, &LpbKickerPage::statusWindowRequested, statusWindow, [statusWindow] {
         statusWindow->show();
         statusWindow->raise();
         statusWindow->activateWindow();

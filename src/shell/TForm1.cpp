@@ -23,11 +23,9 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QScreen>
 #include <QStyle>
 #include <QSystemTrayIcon>
-#include <QTableWidget>
 #include <QTimer>
 #include <QToolButton>
 
@@ -70,10 +68,6 @@ TForm1::TForm1(QWidget* parent)
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     buildToolBar();
     addPages();
-
-    control<QTableWidget>(this, QStringLiteral("LPBGrid"))
-        ->setHorizontalHeaderLabels(
-            {QStringLiteral("Player's Name"), QStringLiteral("Ping"), QStringLiteral("IP Address")});
 
     m_trayIcon->setObjectName(QStringLiteral("TrayIcon1"));
     m_trayIcon->setIcon(windowIcon());
@@ -271,9 +265,7 @@ void TForm1::TrayIcon1Click()
 
 void TForm1::Exit1Click()
 {
-    auto* kickerButton = control<QPushButton>(this, QStringLiteral("LpbButton"));
-    if (kickerButton->text() == QLatin1String("Disable"))
-        kickerButton->click();
+    m_lpbKicker->disableKicker();
     close();
 }
 

@@ -1,3 +1,4 @@
+#include "../lpb/KickerControls.h"
 #include "../shell/ShellFixture.h"
 #include "GameServerFixture.h"
 #include "TempSettings.h"
@@ -8,8 +9,6 @@
 #include "lpb/LpbLog.h"
 #include "lpb/TStatusForm.h"
 #include "settings/store/SettingsStore.h"
-#include "ui_LpbKickerPage.h"
-#include "ui_TStatusForm.h"
 #include "widgets/SpinField.h"
 
 #include <QCheckBox>
@@ -42,39 +41,39 @@ void KickerServerTest::pollsRealServerAndSparesBots()
     SettingsStore().WriteValue("ProgramSettings", "InstallDir", "/opt/tarvo");
     StartedProgram program;
     QVERIFY(program.waitUntilLoaded());
-    Ui::LpbKickerPage* ui = program.main()->lpbKickerPage()->ui();
-    ui->LPBRadio1->setChecked(true);
-    ui->LPBPortSpin->setValue(server.port());
-    ui->LPBRcon->setText(server.rconPassword());
-    ui->SpinMinPing->setValue(100);
-    ui->SpinCheckLPB->setValue(1);
-    ui->BanIPCB->setChecked(true);
-    ui->KickCB->setChecked(true);
-    ui->LogLPBsCB->setChecked(true);
-    QTest::mouseClick(ui->LpbButton, Qt::LeftButton);
-    QCOMPARE(ui->LpbButton->text(), QString("Disable"));
+    const KickerPageControls page(program.main()->lpbKickerPage());
+    page.LPBRadio1->setChecked(true);
+    page.LPBPortSpin->setValue(server.port());
+    page.LPBRcon->setText(server.rconPassword());
+    page.SpinMinPing->setValue(100);
+    page.SpinCheckLPB->setValue(1);
+    page.BanIPCB->setChecked(true);
+    page.KickCB->setChecked(true);
+    page.LogLPBsCB->setChecked(true);
+    QTest::mouseClick(page.LpbButton, Qt::LeftButton);
+    QCOMPARE(page.LpbButton->text(), QString("Disable"));
 
     // The status window fills from the server's answers: both bots and the closing blank row.
-    Ui::TStatusForm* status = program.windows->status()->ui();
+    const StatusWindowControls status(program.windows->status());
     auto names = [&] {
         QStringList found;
-        for (int row = 0; row < status->StatusGrid->rowCount(); ++row) {
-            if (const QTableWidgetItem* cell = status->StatusGrid->item(row, 0))
+        for (int row = 0; row < status.StatusGrid->rowCount(); ++row) {
+            if (const QTableWidgetItem* cell = status.StatusGrid->item(row, 0))
                 found << cell->text();
         }
         return found;
     };
     QVERIFY2(QTest::qWaitFor([&] { return names().contains("Sarge ") && names().contains("Major "); }, 15000),
-             qPrintable(status->RichStatus->toPlainText()));
-    QVERIFY(status->RichStatus->toPlainText().contains("map: oa_dm1"));
-    QCOMPARE(status->StatusGrid->item(0, 2)->text(), QString("bot"));
+             qPrintable(status.RichStatus->toPlainText()));
+    QVERIFY(status.RichStatus->toPlainText().contains("map: oa_dm1"));
+    QCOMPARE(status.StatusGrid->item(0, 2)->text(), QString("bot"));
 
     // A few more polls: nobody is logged, banned, announced or kicked.
     QTest::qWait(3500);
-    QCOMPARE(ui->LPBcnt->text(), QString("0"));
+    QCOMPARE(page.LPBcnt->text(), QString("0"));
     QCOMPARE(program.windows->lpbLog()->lines(), QStringList());
     QCOMPARE(program.windows->banList()->entries(), QStringList());
-    QTest::mouseClick(ui->LpbButton, Qt::LeftButton);
+    QTest::mouseClick(page.LpbButton, Qt::LeftButton);
     QTest::qWait(1100); // let the server's rate limit for this address recover
     const QString reply = server.rcon().ask("status");
     QVERIFY2(reply.contains("Sarge") && reply.contains("Major"), qPrintable(reply));

@@ -5,6 +5,7 @@
 
 #include "../lpb/core/StatusFixtures.h"
 #include "../shell/ShellFixture.h"
+#include "KickerControls.h"
 #include "MessageBoxWatcher.h"
 #include "TempSettings.h"
 
@@ -13,8 +14,6 @@
 #include "lpb/LpbLog.h"
 #include "lpb/TStatusForm.h"
 #include "settings/store/SettingsStore.h"
-#include "ui_LpbKickerPage.h"
-#include "ui_TStatusForm.h"
 #include "widgets/SpinField.h"
 
 #include <QElapsedTimer>
@@ -184,17 +183,17 @@ void HostileDatagramsTest::hostileInputDoesOnlyWhatAReplyMay()
     SettingsStore().WriteValue("ProgramSettings", "InstallDir", "/opt/tarvo");
     StartedProgram program;
     QVERIFY(program.waitUntilLoaded());
-    Ui::LpbKickerPage* ui = program.main()->lpbKickerPage()->ui();
+    const KickerPageControls page(program.main()->lpbKickerPage());
     LpbKicker* kicker = program.windows->kicker();
-    QTableWidget* statusGrid = program.windows->status()->ui()->StatusGrid;
+    QTableWidget* statusGrid = StatusWindowControls(program.windows->status()).StatusGrid;
 
     Peer server(QHostAddress::LocalHost);
     Peer stranger(QHostAddress(forged ? forger : QStringLiteral("127.0.0.2")));
     QVERIFY(server.isBound());
     QVERIFY(stranger.isBound());
-    ui->LPBPortSpin->setValue(server.port());
-    ui->LPBRcon->setText("pw");
-    QTest::mouseClick(ui->LpbButton, Qt::LeftButton);
+    page.LPBPortSpin->setValue(server.port());
+    page.LPBRcon->setText("pw");
+    QTest::mouseClick(page.LpbButton, Qt::LeftButton);
     QVERIFY(QTest::qWaitFor([&] { return server.received().size() == 1; }, 5000));
     server.clear();
 
@@ -222,7 +221,7 @@ void HostileDatagramsTest::hostileInputDoesOnlyWhatAReplyMay()
     if (statusRows >= 0)
         QCOMPARE(statusGrid->rowCount(), statusRows);
     QCOMPARE(program.windows->lpbLog()->lines(), expectedLog);
-    QCOMPARE(ui->LPBcnt->text(), QString::number(expectedLog.size()));
+    QCOMPARE(page.LPBcnt->text(), QString::number(expectedLog.size()));
     QVERIFY(QTest::qWaitFor([&] { return kicker->channel().waitingCount() == 0; }, 10000));
     QTest::qWait(200);
     QCOMPARE(commandsOf(server.received()), expectedCommands);
@@ -241,7 +240,7 @@ void HostileDatagramsTest::hostileInputDoesOnlyWhatAReplyMay()
     QVERIFY(QTest::qWaitFor([&] { return beats >= beatsBefore + 3; }, 10000));
     server.clear();
     server.sendTo(kickerPort, {currentReply("oa_dm1", {currentLine(9, 0, "30", "Probe", "10.0.0.9")})});
-    QVERIFY(QTest::qWaitFor([&] { return ui->LPBcnt->text() == QString::number(expectedLog.size() + 1); },
+    QVERIFY(QTest::qWaitFor([&] { return page.LPBcnt->text() == QString::number(expectedLog.size() + 1); },
                             10000));
     QCOMPARE(program.windows->lpbLog()->lines().last(), QString("Name:Probe    Ping:30   IP:10.0.0.9"));
     QCOMPARE(statusGrid->rowCount(), 2);
@@ -262,14 +261,14 @@ void HostileDatagramsTest::floodOfLowPingRepliesKeepsTheKickerResponsive()
     SettingsStore().WriteValue("ProgramSettings", "InstallDir", "/opt/tarvo");
     StartedProgram program;
     QVERIFY(program.waitUntilLoaded());
-    Ui::LpbKickerPage* ui = program.main()->lpbKickerPage()->ui();
+    const KickerPageControls page(program.main()->lpbKickerPage());
     LpbKicker* kicker = program.windows->kicker();
 
     Peer server(QHostAddress::LocalHost);
-    ui->LPBPortSpin->setValue(server.port());
-    ui->LPBRcon->setText("pw");
-    ui->SpinCheckLPB->setValue(kPeriodMs / 1000);
-    QTest::mouseClick(ui->LpbButton, Qt::LeftButton);
+    page.LPBPortSpin->setValue(server.port());
+    page.LPBRcon->setText("pw");
+    page.SpinCheckLPB->setValue(kPeriodMs / 1000);
+    QTest::mouseClick(page.LpbButton, Qt::LeftButton);
     QVERIFY(QTest::qWaitFor([&] { return server.received().size() == 1; }, 5000));
     server.clear();
 
@@ -306,7 +305,7 @@ void HostileDatagramsTest::floodOfLowPingRepliesKeepsTheKickerResponsive()
         // The loop turns between replies.
         QVERIFY(QTest::qWaitFor([&] { return beats > beatsBefore + 1; }, 5000));
     }
-    QCOMPARE(ui->LPBcnt->text(), QString::number(kReplies * kLines));
+    QCOMPARE(page.LPBcnt->text(), QString::number(kReplies * kLines));
     // One poll may stand beyond the bound.
     QVERIFY2(longestQueue <= RconChannel::MaxWaiting + 1, qPrintable(QString::number(longestQueue)));
 
@@ -322,7 +321,7 @@ void HostileDatagramsTest::floodOfLowPingRepliesKeepsTheKickerResponsive()
                  qPrintable(
                      QStringLiteral("no poll from %1 ms to %2 ms").arg(pollTimes[i - 1]).arg(pollTimes[i])));
     QCOMPARE(boxes.texts(), QStringList());
-    QTest::mouseClick(ui->LpbButton, Qt::LeftButton);
+    QTest::mouseClick(page.LpbButton, Qt::LeftButton);
 }
 
 QTEST_MAIN(HostileDatagramsTest)

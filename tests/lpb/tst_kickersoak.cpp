@@ -4,6 +4,7 @@
 // its queue stays short, and no error box opens. The sanitizer build runs this with leak detection.
 
 #include "../shell/ShellFixture.h"
+#include "KickerControls.h"
 #include "MessageBoxWatcher.h"
 #include "SoakServer.h"
 #include "TempSettings.h"
@@ -15,8 +16,6 @@
 #include "lpb/TStatusForm.h"
 #include "settings/store/ListCodec.h"
 #include "settings/store/SettingsStore.h"
-#include "ui_LpbKickerPage.h"
-#include "ui_TStatusForm.h"
 #include "widgets/SpinField.h"
 
 #include <QCheckBox>
@@ -42,16 +41,16 @@ void KickerSoakTest::hundredChangingReplies()
     SettingsStore().WriteValue("ProgramSettings", "InstallDir", "/opt/tarvo");
     StartedProgram program;
     QVERIFY(program.waitUntilLoaded());
-    Ui::LpbKickerPage* ui = program.main()->lpbKickerPage()->ui();
+    const KickerPageControls page(program.main()->lpbKickerPage());
     LpbKicker* kicker = program.windows->kicker();
 
     // The server pushes its replies itself, so the run is not held to the channel's pace.
     SoakServer server(kLpbEvery, false);
-    ui->LPBPortSpin->setValue(server.port());
-    ui->LPBRcon->setText("soak");
-    ui->BanIPCB->setChecked(true);
+    page.LPBPortSpin->setValue(server.port());
+    page.LPBRcon->setText("soak");
+    page.BanIPCB->setChecked(true);
     MessageBoxWatcher boxes;
-    QTest::mouseClick(ui->LpbButton, Qt::LeftButton);
+    QTest::mouseClick(page.LpbButton, Qt::LeftButton);
     QVERIFY(kicker->enabled());
 
     int handled = 0;
@@ -85,13 +84,13 @@ void KickerSoakTest::hundredChangingReplies()
 
     const int lpbs = kPolls / kLpbEvery;
     QCOMPARE(program.windows->lpbLog()->lines(), expectedLog);
-    QCOMPARE(ui->LPBGrid->rowCount(), lpbs + 1);
-    QCOMPARE(ui->LPBcnt->text(), QString::number(lpbs));
+    QCOMPARE(page.LPBGrid->rowCount(), lpbs + 1);
+    QCOMPARE(page.LPBcnt->text(), QString::number(lpbs));
     QCOMPARE(program.windows->banList()->entries(), expectedBans);
     QCOMPARE(SplitList(SettingsStore().ReadValue("AdvancedSettings", "BanIPList", {})), expectedBans);
     // The status window holds the last reply, joined from its datagrams: two bots, the people
     // present then, the LPB, and the blank row.
-    const QTableWidget* statusGrid = program.windows->status()->ui()->StatusGrid;
+    const QTableWidget* statusGrid = StatusWindowControls(program.windows->status()).StatusGrid;
     QCOMPARE(statusGrid->rowCount(), 2 + (4 + kPolls % 9) + 1 + 1);
     QCOMPARE(statusGrid->item(statusGrid->rowCount() - 2, 0)->text(), QString("^1Low100 "));
 
@@ -111,7 +110,7 @@ void KickerSoakTest::hundredChangingReplies()
     QCOMPARE(kicks, expectedKicks);
     QCOMPARE(boxes.texts(), QStringList());
 
-    QTest::mouseClick(ui->LpbButton, Qt::LeftButton);
+    QTest::mouseClick(page.LpbButton, Qt::LeftButton);
     QVERIFY(!kicker->enabled());
 }
 

@@ -1,5 +1,6 @@
 #include "../lpb/core/StatusFixtures.h"
 #include "../shell/ShellFixture.h"
+#include "KickerControls.h"
 #include "MessageBoxWatcher.h"
 #include "TempSettings.h"
 
@@ -11,8 +12,6 @@
 #include "settings/pages/AdvancedPage.h"
 #include "settings/store/ListCodec.h"
 #include "settings/store/SettingsStore.h"
-#include "ui_LpbKickerPage.h"
-#include "ui_TStatusForm.h"
 #include "widgets/SpinField.h"
 
 #include <QApplication>
@@ -84,14 +83,14 @@ struct Kicker
 {
     TempSettings settings;
     std::unique_ptr<StartedProgram> program;
-    Ui::LpbKickerPage* ui = nullptr;
+    std::unique_ptr<KickerPageControls> page;
 
     Kicker()
     {
         SettingsStore().WriteValue("ProgramSettings", "InstallDir", "/opt/tarvo");
         program = std::make_unique<StartedProgram>();
         QVERIFY(program->waitUntilLoaded());
-        ui = program->main()->lpbKickerPage()->ui();
+        page = std::make_unique<KickerPageControls>(program->main()->lpbKickerPage());
     }
     LpbKicker* kicker() const { return program->windows->kicker(); }
     void tick() const { QMetaObject::invokeMethod(kicker(), "LPBTimerTimer"); }
@@ -111,13 +110,13 @@ struct Running : Kicker
 
     explicit Running(bool ban)
     {
-        ui->LPBPortSpin->setValue(server.port());
-        ui->LPBRcon->setText("pw");
-        ui->BanIPCB->setChecked(ban);
-        ui->LPBMsg->setChecked(false); // kicks alone are enough to see what was acted on
+        page->LPBPortSpin->setValue(server.port());
+        page->LPBRcon->setText("pw");
+        page->BanIPCB->setChecked(ban);
+        page->LPBMsg->setChecked(false); // kicks alone are enough to see what was acted on
         QObject::connect(kicker(), &LpbKicker::statusMessage, kicker(),
                          [this](const QString& text) { statusTexts << text; });
-        QTest::mouseClick(ui->LpbButton, Qt::LeftButton);
+        QTest::mouseClick(page->LpbButton, Qt::LeftButton);
         const QList<QNetworkDatagram> sent = server.take(1);
         QCOMPARE(sent.size(), 1);
         start = sent.first();
@@ -198,18 +197,20 @@ void LpbKickerTest::enableRefusals()
     QFETCH(QString, message);
     Kicker k;
     UdpPeer server;
-    k.ui->LPBPortSpin->setValue(server.port());
-    k.ui->LPBRcon->setText(password);
-    k.ui->SpinMinPing->setText(minPing);
+    k.page->LPBPortSpin->setValue(server.port());
+    k.page->LPBRcon->setText(password);
+    k.page->SpinMinPing->setText(minPing);
     MessageBoxWatcher boxes;
-    QTest::mouseClick(k.ui->LpbButton, Qt::LeftButton);
+    QTest::mouseClick(k.page->LpbButton, Qt::LeftButton);
     if (message.isEmpty()) {
         QCOMPARE(boxes.texts(), QStringList());
-        QCOMPARE(k.ui->LpbButton->text(), QString("Disable"));
+        QCOMPARE(k.page->LpbButton->text(), QString("Disable"));
+        QVERIFY(k.kicker()->enabled());
         QCOMPARE(server.take(1).size(), 1);
     } else {
         QCOMPARE(boxes.texts(), QStringList{message});
-        QCOMPARE(k.ui->LpbButton->text(), QString("Enable"));
+        QCOMPARE(k.page->LpbButton->text(), QString("Enable"));
+        QVERIFY(!k.kicker()->enabled());
         QVERIFY(!k.kicker()->timer()->isActive());
         QCOMPARE(server.take(1, 700).size(), 0);
     }
@@ -219,13 +220,13 @@ void LpbKickerTest::portCycleAndCommandBytes()
 {
     Kicker k;
     UdpPeer main, second, fourth;
-    k.ui->LPBPortSpin->setValue(main.port());
-    k.ui->LPBPort2->setValue(second.port());
-    k.ui->LPBPort3->setValue(0);
-    k.ui->LPBPort4->setValue(fourth.port());
-    k.ui->LPBRcon->setText("pw 1");
-    k.ui->SpinCheckLPB->setValue(7);
-    QTest::mouseClick(k.ui->LpbButton, Qt::LeftButton);
+    k.page->LPBPortSpin->setValue(main.port());
+    k.page->LPBPort2->setValue(second.port());
+    k.page->LPBPort3->setValue(0);
+    k.page->LPBPort4->setValue(fourth.port());
+    k.page->LPBRcon->setText("pw 1");
+    k.page->SpinCheckLPB->setValue(7);
+    QTest::mouseClick(k.page->LpbButton, Qt::LeftButton);
     QCOMPARE(k.kicker()->timer()->interval(), 7000);
     QVERIFY(k.kicker()->timer()->isActive());
     const QList<QNetworkDatagram> start = main.take(1);
@@ -243,10 +244,10 @@ void LpbKickerTest::portCycleAndCommandBytes()
     }
 
     // The period follows the field at once while running; Disable sends nothing.
-    k.ui->SpinCheckLPB->setValue(5);
+    k.page->SpinCheckLPB->setValue(5);
     QCOMPARE(k.kicker()->timer()->interval(), 5000);
-    QTest::mouseClick(k.ui->LpbButton, Qt::LeftButton);
-    QCOMPARE(k.ui->LpbButton->text(), QString("Enable"));
+    QTest::mouseClick(k.page->LpbButton, Qt::LeftButton);
+    QCOMPARE(k.page->LpbButton->text(), QString("Enable"));
     QVERIFY(!k.kicker()->timer()->isActive());
     QCOMPARE(main.take(1, 800).size(), 0);
 }
@@ -258,16 +259,16 @@ void LpbKickerTest::checkEveryChangedWhileRunning()
 {
     Kicker k;
     UdpPeer server;
-    k.ui->LPBPortSpin->setValue(server.port());
-    k.ui->LPBRcon->setText("pw");
-    k.ui->SpinCheckLPB->setValue(4);
+    k.page->LPBPortSpin->setValue(server.port());
+    k.page->LPBRcon->setText("pw");
+    k.page->SpinCheckLPB->setValue(4);
     QElapsedTimer clock;
-    QTest::mouseClick(k.ui->LpbButton, Qt::LeftButton);
+    QTest::mouseClick(k.page->LpbButton, Qt::LeftButton);
     clock.start();
     QCOMPARE(server.take(1).size(), 1); // the start announcement
 
     QTest::qWait(1000);
-    QLineEdit* field = k.ui->SpinCheckLPB->lineEdit();
+    QLineEdit* field = k.page->SpinCheckLPB->lineEdit();
     field->setFocus();
     field->selectAll();
     QTest::keyClicks(field, "2");
@@ -292,11 +293,11 @@ void LpbKickerTest::replyIsLoggedBannedAnnouncedAndKicked()
 {
     Kicker k;
     UdpPeer server;
-    k.ui->LPBPortSpin->setValue(server.port());
-    k.ui->LPBRcon->setText("secret");
-    k.ui->BanIPCB->setChecked(true);
-    k.ui->SpinMinPing->setValue(100);
-    QTest::mouseClick(k.ui->LpbButton, Qt::LeftButton);
+    k.page->LPBPortSpin->setValue(server.port());
+    k.page->LPBRcon->setText("secret");
+    k.page->BanIPCB->setChecked(true);
+    k.page->SpinMinPing->setValue(100);
+    QTest::mouseClick(k.page->LpbButton, Qt::LeftButton);
     const QList<QNetworkDatagram> start = server.take(1);
     QCOMPARE(start.size(), 1);
 
@@ -313,21 +314,21 @@ void LpbKickerTest::replyIsLoggedBannedAnnouncedAndKicked()
     QCOMPARE(sent[1].data(), rcon("secret", " clientkick  3"));
 
     QCOMPARE(program_lines(k), QStringList{"Name:^1Low Pinger    Ping:35   IP:127.0.0.1"});
-    auto* grid = k.ui->LPBGrid;
+    auto* grid = k.page->LPBGrid;
     QCOMPARE(grid->rowCount(), 2);
     QCOMPARE(rowTexts(grid, 0), (QStringList{"^1Low Pinger ", "35", "127.0.0.1"}));
-    QCOMPARE(k.ui->LPBcnt->text(), QString("1"));
+    QCOMPARE(k.page->LPBcnt->text(), QString("1"));
     QCOMPARE(k.program->windows->banList()->entries(), QStringList{"127.0.0.1"});
     QCOMPARE(SplitList(SettingsStore().ReadValue("AdvancedSettings", "BanIPList", {})),
              QStringList{"127.0.0.1"});
-    auto* statusGrid = k.program->windows->status()->ui()->StatusGrid;
+    auto* statusGrid = StatusWindowControls(k.program->windows->status()).StatusGrid;
     QCOMPARE(statusGrid->rowCount(), 4);
     QCOMPARE(statusGrid->item(0, 0)->text(), QString("Sarge "));
 
     // The same reply again is not acted on a second time.
     server.answer(start[0], reply);
     QCOMPARE(server.take(1, 1500).size(), 0);
-    QCOMPARE(k.ui->LPBcnt->text(), QString("1"));
+    QCOMPARE(k.page->LPBcnt->text(), QString("1"));
 }
 
 void LpbKickerTest::logMenuBanAndClearAll()
@@ -335,7 +336,7 @@ void LpbKickerTest::logMenuBanAndClearAll()
     Kicker k;
     LpbLog* log = k.program->windows->lpbLog();
     // Ban IP on the blank last row adds an empty entry.
-    k.ui->LPBGrid->setCurrentCell(0, 2);
+    k.page->LPBGrid->setCurrentCell(0, 2);
     log->rulesMenu()->findChild<QAction*>("BanIP1")->trigger();
     QCOMPARE(k.program->main()->statusText(), QString("IP:  was added to the Banned IP List!"));
     QCOMPARE(k.program->windows->banList()->entries(), QStringList{""});
@@ -345,7 +346,7 @@ void LpbKickerTest::logMenuBanAndClearAll()
                       {QString("P%1 ").arg(i), "1", QString("10.0.0.%1").arg(i)});
         log->countOne();
     }
-    k.ui->LPBGrid->setCurrentCell(1, 0);
+    k.page->LPBGrid->setCurrentCell(1, 0);
     log->rulesMenu()->findChild<QAction*>("BanIP1")->trigger();
     QCOMPARE(k.program->main()->statusText(), QString("IP: 10.0.0.2 was added to the Banned IP List!"));
     QCOMPARE(SplitList(SettingsStore().ReadValue("AdvancedSettings", "BanIPList", {})),
@@ -353,17 +354,17 @@ void LpbKickerTest::logMenuBanAndClearAll()
 
     // A row whose address column holds no address is not banned.
     log->addEntry("Name:Q    Ping:1   IP:1.2.3.4\";quit", {"Q ", "1", "1.2.3.4\";quit"});
-    k.ui->LPBGrid->setCurrentCell(3, 2);
+    k.page->LPBGrid->setCurrentCell(3, 2);
     log->rulesMenu()->findChild<QAction*>("BanIP1")->trigger();
     QCOMPARE(k.program->main()->statusText(),
              QString("Not banned: \"1.2.3.4\";quit\" is no IPv4 address (a.b.c.d or a.b.c.d:port)."));
     QCOMPARE(k.program->windows->banList()->entries(), (QStringList{"", "10.0.0.2"}));
 
     log->rulesMenu()->findChild<QAction*>("ClearAll1")->trigger();
-    QCOMPARE(k.ui->LPBGrid->rowCount(), 1);
-    QCOMPARE(rowTexts(k.ui->LPBGrid, 0), (QStringList{"", "", ""}));
+    QCOMPARE(k.page->LPBGrid->rowCount(), 1);
+    QCOMPARE(rowTexts(k.page->LPBGrid, 0), (QStringList{"", "", ""}));
     QCOMPARE(log->lines(), QStringList());
-    QCOMPARE(k.ui->LPBcnt->text(), QString("3"));
+    QCOMPARE(k.page->LPBcnt->text(), QString("3"));
 }
 
 void LpbKickerTest::saveWritesRichTextFormat()
@@ -378,7 +379,7 @@ void LpbKickerTest::saveWritesRichTextFormat()
                   {"c", "3", "10.0.0.3"});
     QTemporaryDir dir;
     const QString path = dir.filePath("kicked.txt");
-    QTest::mouseClick(k.ui->Button9, Qt::LeftButton);
+    QTest::mouseClick(k.page->Button9, Qt::LeftButton);
     QVERIFY(log->saveDialog()->isVisible());
     QCOMPARE(log->saveDialog()->selectedNameFilter(), QString("Tarvo Log (*.log)"));
     log->saveDialog()->selectFile(path);
@@ -408,24 +409,25 @@ void LpbKickerTest::statusWindowShowsLatestReply()
 {
     Kicker k;
     TStatusForm* window = k.program->windows->status();
-    QTest::mouseClick(k.ui->Button10, Qt::LeftButton);
+    const StatusWindowControls status(window);
+    QTest::mouseClick(k.page->Button10, Qt::LeftButton);
     QVERIFY(window->isVisible());
-    QCOMPARE(window->ui()->StatusGrid->horizontalHeaderItem(0)->text(), QString("Player's Name"));
+    QCOMPARE(status.StatusGrid->horizontalHeaderItem(0)->text(), QString("Player's Name"));
     using namespace StatusFixtures;
     const QByteArray reply = currentReply("q3dm17", {currentLine(1, 0, "48", "Major", "bot")});
     window->showReply(QString::fromLatin1(reply), {{"Major ", "48", "bot"}});
-    const QStringList lines = window->ui()->RichStatus->toPlainText().split('\n');
+    const QStringList lines = status.RichStatus->toPlainText().split('\n');
     QCOMPARE(lines[0], QString());
     QCOMPARE(lines[1], QString("map: q3dm17"));
     QCOMPARE(lines[3], QString(121, '-'));
-    QCOMPARE(window->ui()->StatusGrid->rowCount(), 2);
+    QCOMPARE(status.StatusGrid->rowCount(), 2);
 
     // A short answer leaves the grid with its blank row and no dash line.
     const QByteArray refusal = printPrefix() + "Bad rconpassword.\n";
     window->showReply(QString::fromLatin1(refusal), {});
-    QCOMPARE(window->ui()->StatusGrid->rowCount(), 1);
-    QCOMPARE(window->ui()->RichStatus->toPlainText(), QString("\nBad rconpassword.\n"));
-    window->ui()->StatusGrid->setCurrentCell(0, 0);
+    QCOMPARE(status.StatusGrid->rowCount(), 1);
+    QCOMPARE(status.RichStatus->toPlainText(), QString("\nBad rconpassword.\n"));
+    status.StatusGrid->setCurrentCell(0, 0);
     QMetaObject::invokeMethod(window, "CopySelection1Click");
     QCOMPARE(QApplication::clipboard()->text(), QString());
 }
@@ -434,9 +436,9 @@ void LpbKickerTest::exitStopsRunningKicker()
 {
     Kicker k;
     UdpPeer server;
-    k.ui->LPBPortSpin->setValue(server.port());
-    k.ui->LPBRcon->setText("pw");
-    QTest::mouseClick(k.ui->LpbButton, Qt::LeftButton);
+    k.page->LPBPortSpin->setValue(server.port());
+    k.page->LPBRcon->setText("pw");
+    QTest::mouseClick(k.page->LpbButton, Qt::LeftButton);
     QVERIFY(k.kicker()->enabled());
     k.program->main()->findChild<QAction*>("Exit1")->trigger();
     QVERIFY(!k.kicker()->enabled());
@@ -500,7 +502,7 @@ void LpbKickerTest::hostileNamesStayPlainText()
         expectedRows << QStringList{name, QString::number(10 + i), QStringLiteral("10.0.0.%1").arg(i + 1)};
     }
     k.answer({currentReply("oa_dm1", lines)});
-    QCOMPARE(k.ui->LPBcnt->text(), QString::number(names.size()));
+    QCOMPARE(k.page->LPBcnt->text(), QString::number(names.size()));
 
     // The log, its grid, the status window's grid and raw view.
     auto* logView = k.program->main()->lpbKickerPage()->findChild<QTextEdit*>("LPBListBox");
@@ -508,19 +510,20 @@ void LpbKickerTest::hostileNamesStayPlainText()
     QCOMPARE(logView->toPlainText(), expectedLog.join('\n'));
     QVERIFY2(!logView->toHtml().contains("<img"), "a name became an image");
     TStatusForm* window = k.program->windows->status();
-    const QString raw = window->ui()->RichStatus->toPlainText();
+    const StatusWindowControls status(window);
+    const QString raw = status.RichStatus->toPlainText();
     for (int i = 0; i < names.size(); ++i) {
-        QCOMPARE(rowTexts(k.ui->LPBGrid, i), expectedRows[i]);
-        QCOMPARE(rowTexts(window->ui()->StatusGrid, i), expectedRows[i]);
+        QCOMPARE(rowTexts(k.page->LPBGrid, i), expectedRows[i]);
+        QCOMPARE(rowTexts(status.StatusGrid, i), expectedRows[i]);
         QVERIFY(raw.contains(QString::fromLatin1(lines[i].chopped(1))));
     }
-    QCOMPARE(window->ui()->RichStatus->document()->toHtml().contains("<img"), false);
+    QCOMPARE(status.RichStatus->document()->toHtml().contains("<img"), false);
 
     // The saved log holds the same characters, RTF-escaped where RTF needs it (here nowhere).
     QTemporaryDir dir;
     const QString path = dir.filePath("hostile.log");
     LpbLog* log = k.program->windows->lpbLog();
-    QTest::mouseClick(k.ui->Button9, Qt::LeftButton);
+    QTest::mouseClick(k.page->Button9, Qt::LeftButton);
     log->saveDialog()->selectFile(path);
     QMetaObject::invokeMethod(log->saveDialog(), "accept");
     QFile file(path);
@@ -597,7 +600,7 @@ void LpbKickerTest::noInnocentBannedFromAReplyInPieces()
     k.server.answer(k.start, cut.pieces[1]);
     k.server.answer(k.start, cut.pieces[2]);
     QTest::qWait(400);
-    QCOMPARE(k.ui->LPBcnt->text(), QString("2"));
+    QCOMPARE(k.page->LPBcnt->text(), QString("2"));
     QCOMPARE(k.kicks(1), QStringList{" clientkick  3"});
     QCOMPARE(k.bans(), QStringList());
 
@@ -609,7 +612,7 @@ void LpbKickerTest::noInnocentBannedFromAReplyInPieces()
     // Low again over three polls, each reply in one datagram: one entry.
     for (const QByteArray ping : {"20", "21", "22"})
         k.answer({cutInsideNamePadding(ping).reply});
-    QCOMPARE(k.ui->LPBcnt->text(), QString("5"));
+    QCOMPARE(k.page->LPBcnt->text(), QString("5"));
     QCOMPARE(k.bans(), QStringList{"10.0.0.3"});
 }
 

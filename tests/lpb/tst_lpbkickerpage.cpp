@@ -1,4 +1,5 @@
 #include "lpb/LpbKickerPage.h"
+#include "lpb/LpbKickerState.h"
 #include "widgets/SpinField.h"
 
 #include "../support/PageChecks.h"
@@ -29,6 +30,8 @@ private slots:
     void remoteChoiceStopsKickerWithoutAddress_data();
     void remoteChoiceStopsKickerWithoutAddress();
     void checkPeriodAppliesAtOnce();
+    void valuesFollowWhatIsTyped();
+    void showsTheKickerState();
     void everyControlIsNamedAndEveryCaptionFits();
 };
 
@@ -75,7 +78,7 @@ void tst_LpbKickerPage::builtInValues()
     QCOMPARE(grid->rowHeight(0), 14);
     QCOMPARE(grid->geometry(), page.findChild<QTextEdit*>("LPBListBox")->geometry());
     QCOMPARE(page.findChild<QPushButton*>("LpbButton")->text(), QStringLiteral("Enable"));
-    QVERIFY(!page.kickerEnabled());
+    QVERIFY(!page.state()->running());
 }
 
 void tst_LpbKickerPage::editsAreStored_data()
@@ -193,8 +196,7 @@ void tst_LpbKickerPage::remoteChoiceStopsKickerWithoutAddress()
     QFETCH(QString, storedAddress);
     TempSettings settings;
     auto* page = new LpbKickerPage;
-    page->findChild<QPushButton*>("LpbButton")
-        ->setText(running ? QStringLiteral("Disable") : QStringLiteral("Enable"));
+    page->state()->setRunning(running);
     page->findChild<QLineEdit*>("LPBServerEdit")->setText(shownAddress);
     QSignalSpy requests(page, &LpbKickerPage::disableKickerRequested);
     PageDriver driver(page);
@@ -212,6 +214,99 @@ void tst_LpbKickerPage::checkPeriodAppliesAtOnce()
     driver.run({"select:SpinCheckLPB", "type:5", "expect:ServerTools/LPBCheckRate=5"});
     QCOMPARE(periods.count(), 1);
     QCOMPARE(periods.first().first().toInt(), 5000);
+}
+
+// What the kicker reads is what each control shows, field by field.
+void tst_LpbKickerPage::valuesFollowWhatIsTyped()
+{
+    TempSettings settings;
+    auto* page = new LpbKickerPage;
+    const LpbKickerValues before = page->values();
+    QVERIFY(before.localHost);
+    QCOMPARE(before.mainPort, 27960);
+    QCOMPARE(before.checkSeconds, 15);
+    QVERIFY(!before.minPingZero);
+    QCOMPARE(before.options.messageBefore, QStringLiteral("Warning: Player "));
+
+    PageDriver driver(page);
+    driver.run({"click:LPBRadio2",
+                "focus:LPBServerEdit",
+                "type:10.0.0.7",
+                "select:LPBPortSpin",
+                "type:27961",
+                "up:LPBPort2",
+                "select:LPBPort3",
+                "type:27962",
+                "select:LPBPort4",
+                "type:5",
+                "focus:LPBRcon",
+                "type:pw1",
+                "select:SpinMinPing",
+                "type:50",
+                "select:SpinCheckLPB",
+                "type:7",
+                "select:msg1",
+                "type:Hey ",
+                "select:msg2",
+                "type: is out",
+                "leave"});
+    const LpbKickerValues values = page->values();
+    QVERIFY(!values.localHost);
+    QCOMPARE(values.remoteHost, QStringLiteral("10.0.0.7"));
+    QCOMPARE(values.mainPort, 27961);
+    QCOMPARE(values.port2, 1);
+    QCOMPARE(values.port3, 27962);
+    QCOMPARE(values.port4, 5);
+    QCOMPARE(values.rconPassword, QStringLiteral("pw1"));
+    QCOMPARE(values.options.minPing, 50);
+    QCOMPARE(values.checkSeconds, 7);
+    QCOMPARE(values.options.messageBefore, QStringLiteral("Hey "));
+    QCOMPARE(values.options.messageAfter, QStringLiteral(" is out"));
+
+    // Each tick box turns its own option and no other.
+    const auto flags = [page] {
+        const LpbOptions options = page->values().options;
+        return QList<bool>{options.announce, options.kick, options.banIp, options.logLpbs};
+    };
+    const QList<bool> builtIn{true, true, false, true};
+    QCOMPARE(flags(), builtIn);
+    const QStringList boxes{"LPBMsg", "KickCB", "BanIPCB", "LogLPBsCB"};
+    for (int i = 0; i < boxes.size(); ++i) {
+        driver.run({"click:" + boxes[i]});
+        QList<bool> expected = builtIn;
+        expected[i] = !expected[i];
+        QVERIFY2(flags() == expected, qPrintable(boxes[i]));
+        driver.run({"click:" + boxes[i]});
+    }
+
+    // Only a field that reads exactly "0" is a zero minimum ping.
+    page->findChild<SpinField*>("SpinMinPing")->setText("0");
+    QVERIFY(page->values().minPingZero);
+    page->findChild<SpinField*>("SpinMinPing")->setText("00");
+    QVERIFY(!page->values().minPingZero);
+}
+
+// The caption and the count show the state; a click asks the kicker and changes neither itself.
+void tst_LpbKickerPage::showsTheKickerState()
+{
+    TempSettings settings;
+    LpbKickerPage page;
+    auto* button = page.findChild<QPushButton*>("LpbButton");
+    auto* count = page.findChild<QLabel*>("LPBcnt");
+    QSignalSpy clicks(&page, &LpbKickerPage::kickerSwitchClicked);
+    QTest::mouseClick(button, Qt::LeftButton);
+    QCOMPARE(clicks.count(), 1);
+    QCOMPARE(button->text(), QStringLiteral("Enable"));
+    QVERIFY(!page.state()->running());
+
+    page.state()->setRunning(true);
+    QCOMPARE(button->text(), QStringLiteral("Disable"));
+    page.state()->countOne();
+    page.state()->countOne();
+    QCOMPARE(count->text(), QStringLiteral("2"));
+    page.state()->setRunning(false);
+    QCOMPARE(button->text(), QStringLiteral("Enable"));
+    QCOMPARE(page.state()->count(), 2);
 }
 
 void tst_LpbKickerPage::everyControlIsNamedAndEveryCaptionFits()
