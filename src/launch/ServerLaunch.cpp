@@ -1,5 +1,7 @@
 #include "launch/ServerLaunch.h"
 
+#include "launch/BanIpList.h"
+#include "launch/MapRotationPage.h"
 #include "launch/core/ScriptText.h"
 #include "launch/core/ServerCommandLine.h"
 #include "launch/core/ServerScript.h"
@@ -7,48 +9,19 @@
 #include "platform/DirectoryAccess.h"
 #include "platform/PrivateFile.h"
 #include "platform/TmuxServerStarter.h"
-#include "shell/TForm1.h"
-#include "widgets/Controls.h"
+#include "settings/pages/AdvancedPage.h"
+#include "settings/pages/RemoteAccessPage.h"
+#include "settings/pages/StartupPage.h"
 #include "widgets/MessageBoxes.h"
-#include "widgets/SpinField.h"
 
-#include <QCheckBox>
-#include <QComboBox>
 #include <QDir>
-#include <QLineEdit>
-#include <QListWidget>
 #include <QPlainTextEdit>
-#include <QRadioButton>
-#include <QSignalBlocker>
 
 namespace {
 
 const QString kEmptyRotationMessage = QStringLiteral("You musts first select at least one map to use.");
 const QString kNotStartedMessage =
     QStringLiteral("Error: Quake3.exe not found!  In Properties, be sure to specify your Quake 3 Directory.");
-
-QStringList itemTexts(const QListWidget* list)
-{
-    QStringList texts;
-    for (int row = 0; row < list->count(); ++row)
-        texts << list->item(row)->text();
-    return texts;
-}
-
-bool ticked(const QObject* root, const QString& name)
-{
-    return control<QCheckBox>(root, name)->isChecked();
-}
-
-int spinValue(const QObject* root, const QString& name)
-{
-    return control<SpinField>(root, name)->value();
-}
-
-QString lineText(const QObject* root, const QString& name)
-{
-    return control<QLineEdit>(root, name)->text();
-}
 
 // What the status line says about ban entries the server will not get; empty when it gets all.
 QString banNotice(const BanLine& line)
@@ -72,64 +45,62 @@ QString banNotice(const BanLine& line)
 
 } // namespace
 
-ServerLaunchSettings launchSettingsFrom(const QWidget* mainWindow, const QWidget* properties,
-                                        const QWidget* commandLine)
+ServerLaunchSettings launchSettingsFrom(const StartupValues& startup, const QStringList& rotation,
+                                        const AdvancedValues& advanced, const QStringList& banList,
+                                        const RemoteAccessValues& remoteAccess, const QString& quakeDir,
+                                        const QString& addCmdLine)
 {
-    const QObject* w = mainWindow;
     ServerLaunchSettings s;
 
-    s.serverName = lineText(w, QStringLiteral("ServerNameEdit"));
-    s.gameTypeIndex = control<QComboBox>(w, QStringLiteral("GameTypeBox"))->currentIndex();
-    s.maxPlayers = spinValue(w, QStringLiteral("MaxPlayers"));
-    s.fragLimit = spinValue(w, QStringLiteral("Fraglimit"));
-    s.timeLimit = spinValue(w, QStringLiteral("TimeLimit"));
-    s.motd = lineText(w, QStringLiteral("MotdEdit"));
-    s.startMapText = control<QComboBox>(w, QStringLiteral("StartMapBox"))->currentText();
-    s.botChat = ticked(w, QStringLiteral("BotChatBox"));
-    const QListWidget* bots = control<QListWidget>(w, QStringLiteral("BotListBox1"));
-    for (int row = 0; row < bots->count(); ++row)
-        s.bots << BotChoice{bots->item(row)->text(), bots->item(row)->checkState() == Qt::Checked};
-    s.botLevel = spinValue(w, QStringLiteral("SpinBotLevel"));
-    s.autoKickBots = control<QRadioButton>(w, QStringLiteral("BotRB1"))->isChecked();
-    s.botMinPlayers = spinValue(w, QStringLiteral("SpinBotMin"));
-    s.netPortText = control<SpinField>(w, QStringLiteral("NetPort"))->text();
-    s.gameDir = control<QComboBox>(w, QStringLiteral("GameDirCombo"))->currentText();
-    const QComboBox* serverType = control<QComboBox>(w, QStringLiteral("ServerTypeBox"));
-    s.serverTypeText = serverType->currentText();
-    s.serverTypeIndex = serverType->currentIndex();
-    s.memory = spinValue(w, QStringLiteral("memtouse"));
+    s.serverName = startup.serverName;
+    s.gameTypeIndex = startup.gameTypeIndex;
+    s.maxPlayers = startup.maxPlayers;
+    s.fragLimit = startup.fragLimit;
+    s.timeLimit = startup.timeLimit;
+    s.motd = startup.motd;
+    s.startMapText = startup.startMapText;
+    s.botChat = startup.botChat;
+    for (qsizetype row = 0; row < startup.botNames.size(); ++row)
+        s.bots << BotChoice{startup.botNames.at(row), startup.botTicks.value(row)};
+    s.botLevel = startup.botLevel;
+    s.autoKickBots = startup.autoKickBots;
+    s.botMinPlayers = startup.botMinPlayers;
+    s.netPortText = startup.netPortText;
+    s.gameDir = startup.gameDir;
+    s.serverTypeText = startup.serverTypeText;
+    s.serverTypeIndex = startup.serverTypeIndex;
+    s.memory = startup.memory;
 
-    s.rotation = itemTexts(control<QListWidget>(w, QStringLiteral("RotateMapListBox")));
+    s.rotation = rotation;
 
-    s.pure = ticked(w, QStringLiteral("PureCB"));
-    s.cheats = ticked(w, QStringLiteral("ecCB"));
-    s.serverPassword = lineText(w, QStringLiteral("SrvPWEdit"));
-    s.maxRate = spinValue(w, QStringLiteral("SpinMaxRate"));
-    s.quadFactor = spinValue(w, QStringLiteral("SpinQuad"));
-    s.forceRespawn = spinValue(w, QStringLiteral("SpinForRespawn"));
-    s.weaponRespawn = spinValue(w, QStringLiteral("SpinWepRespawn"));
-    s.gravity = spinValue(w, QStringLiteral("SpinGravity"));
-    s.speed = spinValue(w, QStringLiteral("SpinSpeed"));
-    s.knockback = spinValue(w, QStringLiteral("SpinKnockback"));
-    s.allowDownloads = ticked(w, QStringLiteral("downloadsCB"));
-    s.teamAutoJoin = ticked(w, QStringLiteral("faCB"));
-    s.teamForceBalance = ticked(w, QStringLiteral("fbCB"));
-    s.allowVote = ticked(w, QStringLiteral("avCB"));
-    s.synchronousClients = ticked(w, QStringLiteral("adrCB"));
-    s.banListEnabled = ticked(w, QStringLiteral("ebCB"));
-    s.banList = itemTexts(control<QListWidget>(w, QStringLiteral("BanListBox")));
+    s.pure = advanced.pure;
+    s.cheats = advanced.cheats;
+    s.serverPassword = advanced.serverPassword;
+    s.maxRate = advanced.maxRate;
+    s.quadFactor = advanced.quadFactor;
+    s.forceRespawn = advanced.forceRespawn;
+    s.weaponRespawn = advanced.weaponRespawn;
+    s.gravity = advanced.gravity;
+    s.speed = advanced.speed;
+    s.knockback = advanced.knockback;
+    s.allowDownloads = advanced.allowDownloads;
+    s.teamAutoJoin = advanced.teamAutoJoin;
+    s.teamForceBalance = advanced.teamForceBalance;
+    s.allowVote = advanced.allowVote;
+    s.synchronousClients = advanced.synchronousClients;
+    s.banListEnabled = advanced.banListEnabled;
+    s.banList = banList;
 
-    s.allowRcon = ticked(w, QStringLiteral("AllowRCON_CB"));
-    s.rconPassword = lineText(w, QStringLiteral("RCONEdit"));
+    s.allowRcon = remoteAccess.allowRcon;
+    s.rconPassword = remoteAccess.rconPassword;
 
-    s.quakeDir = lineText(properties, QStringLiteral("Q3DirEdit"));
-    s.addCmdLine = lineText(commandLine, QStringLiteral("AddCmdLine"));
+    s.quakeDir = quakeDir;
+    s.addCmdLine = addCmdLine;
     return s;
 }
 
-ServerLaunch::ServerLaunch(TForm1* mainWindow, QWidget* properties, QWidget* commandLine,
-                           std::unique_ptr<ServerStarter> starter)
-    : QObject(mainWindow), m_mainWindow(mainWindow), m_properties(properties), m_commandLine(commandLine),
+ServerLaunch::ServerLaunch(QWidget* window, LaunchSources sources, std::unique_ptr<ServerStarter> starter)
+    : QObject(window), m_window(window), m_sources(std::move(sources)),
       m_starter(starter ? std::move(starter) : std::make_unique<TmuxServerStarter>()),
       m_currentDirectory(QDir::currentPath())
 {}
@@ -138,46 +109,45 @@ ServerLaunch::~ServerLaunch() = default;
 
 void ServerLaunch::ToolButton7Click()
 {
-    MessageBoxes::guarded(m_mainWindow, [this] {
-        if (control<QListWidget>(m_mainWindow, QStringLiteral("RotateMapListBox"))->count() == 0) {
-            MessageBoxes::showMessage(m_mainWindow, kEmptyRotationMessage);
-            m_mainWindow->selectPage(QStringLiteral("Map Rotation"));
+    MessageBoxes::guarded(m_window, [this] {
+        if (m_sources.mapRotation->rotation().isEmpty()) {
+            MessageBoxes::showMessage(m_window, kEmptyRotationMessage);
+            emit rotationWanted();
             return;
         }
 
-        ServerLaunchSettings settings = launchSettingsFrom(m_mainWindow, m_properties, m_commandLine);
+        ServerLaunchSettings settings = currentSettings();
         // Before anything is written or started: the engine must read every value as shown.
         const QList<SettingProblem> problems = ScriptProblems(settings);
         if (!problems.isEmpty()) {
             QStringList sentences;
             for (const SettingProblem& problem : problems)
                 sentences << DescribeProblem(problem);
-            MessageBoxes::showError(m_mainWindow,
+            MessageBoxes::showError(m_window,
                                     sentences.join(QLatin1Char('\n')) +
                                         QStringLiteral("\nChange it and launch again; nothing was started."));
             return;
         }
 
-        const QString quakeDir = enterQuakeDirectory(lineText(m_properties, QStringLiteral("Q3DirEdit")));
+        const QString quakeDir = enterQuakeDirectory(m_sources.quakeDirectory());
         if (quakeDir.isEmpty())
             return;
 
         const QStringList script = BuildServerScript(settings);
-        control<QPlainTextEdit>(m_mainWindow, QStringLiteral("SrvFileMemo"))
-            ->setPlainText(script.join(QLatin1Char('\n')));
+        m_sources.advanced->scriptBuffer()->setPlainText(script.join(QLatin1Char('\n')));
         const LaunchPlan plan = m_planner.plan(quakeDir, settings.gameDir);
         if (!writeScript(plan.script, script))
             return;
         const QString notice = banNotice(BuildBanLine(settings));
-        m_mainWindow->setStatusText(
-            notice.isEmpty() ? QStringLiteral("Server script written to %1").arg(plan.script.scriptPath)
-                             : notice);
+        emit statusMessage(notice.isEmpty()
+                               ? QStringLiteral("Server script written to %1").arg(plan.script.scriptPath)
+                               : notice);
 
         settings.serverTypeIndex = normaliseServerType();
         const QString commandLine = BuildServerCommandLine(settings);
         if (!CommandLineFits(commandLine)) {
             MessageBoxes::showError(
-                m_mainWindow,
+                m_window,
                 QStringLiteral("The server's command line is %1 characters long, but it may be at most %2. "
                                "Shorten the game directory or the extra command line text. "
                                "The server was not started.")
@@ -197,7 +167,7 @@ void ServerLaunch::ToolButton7Click()
 void ServerLaunch::reportStart(int code, const ServerRun& run)
 {
     if (code < 0) {
-        MessageBoxes::showMessage(m_mainWindow, kNotStartedMessage);
+        MessageBoxes::showMessage(m_window, kNotStartedMessage);
     } else if (code == ServerStarter::kStillRunning) {
         emit serverStarted(run);
     } else {
@@ -209,7 +179,7 @@ void ServerLaunch::reportStart(int code, const ServerRun& run)
                 lines << StripColourCodes(line);
             text += QStringLiteral("\n\n") + lines.join(QLatin1Char('\n'));
         }
-        MessageBoxes::showError(m_mainWindow, text);
+        MessageBoxes::showError(m_window, text);
     }
 }
 
@@ -220,8 +190,7 @@ QString ServerLaunch::enterQuakeDirectory(const QString& typed)
     const QString error = DirectoryAccess::enterError(path);
     if (!error.isEmpty()) {
         MessageBoxes::showError(
-            m_mainWindow,
-            QStringLiteral("I/O error: cannot enter the directory \"%1\": %2").arg(typed, error));
+            m_window, QStringLiteral("I/O error: cannot enter the directory \"%1\": %2").arg(typed, error));
         return {};
     }
     m_currentDirectory = path;
@@ -230,27 +199,30 @@ QString ServerLaunch::enterQuakeDirectory(const QString& typed)
 
 QStringList ServerLaunch::plannedAdditions() const
 {
-    const QString typed = lineText(m_properties, QStringLiteral("Q3DirEdit"));
+    const QString typed = m_sources.quakeDirectory();
     if (typed.isEmpty())
         return {};
-    return m_planner.plan(QDir(m_currentDirectory).filePath(typed), gameDirText()).additions;
+    return m_planner.plan(QDir(m_currentDirectory).filePath(typed), m_sources.startup->values().gameDir)
+        .additions;
 }
 
-QString ServerLaunch::gameDirText() const
+ServerLaunchSettings ServerLaunch::currentSettings() const
 {
-    return control<QComboBox>(m_mainWindow, QStringLiteral("GameDirCombo"))->currentText();
+    return launchSettingsFrom(m_sources.startup->values(), m_sources.mapRotation->rotation(),
+                              m_sources.advanced->values(), m_sources.banList->entries(),
+                              m_sources.remoteAccess->values(), m_sources.quakeDirectory(),
+                              m_sources.commandLineText());
 }
 
 bool ServerLaunch::writeScript(const ScriptPlace& place, const QStringList& lines)
 {
     const QString& path = place.scriptPath;
     if (path.isEmpty()) {
-        MessageBoxes::showError(m_mainWindow, place.error);
+        MessageBoxes::showError(m_window, place.error);
         return false;
     }
     if (const QString error = ScriptLocation::prepare(place); !error.isEmpty()) {
-        MessageBoxes::showError(m_mainWindow,
-                                QStringLiteral("Cannot create file \"%1\". %2").arg(path, error));
+        MessageBoxes::showError(m_window, QStringLiteral("Cannot create file \"%1\". %2").arg(path, error));
         return false;
     }
     // The script holds passwords: only the owner may read it, and a link planted in its place is
@@ -258,17 +230,14 @@ bool ServerLaunch::writeScript(const ScriptPlace& place, const QStringList& line
     QString reason;
     const bool written = PrivateFile::replace(path, EncodeTextFile(lines), &reason);
     if (!written)
-        MessageBoxes::showError(m_mainWindow,
-                                QStringLiteral("Cannot create file \"%1\". %2").arg(path, reason));
+        MessageBoxes::showError(m_window, QStringLiteral("Cannot create file \"%1\". %2").arg(path, reason));
     return written;
 }
 
 int ServerLaunch::normaliseServerType()
 {
-    QComboBox* serverType = control<QComboBox>(m_mainWindow, QStringLiteral("ServerTypeBox"));
-    const int index = NormalisedServerTypeIndex(serverType->currentText());
+    const int index = NormalisedServerTypeIndex(m_sources.startup->values().serverTypeText);
     // Only what the box shows changes; the stored server type stays as it was.
-    const QSignalBlocker quiet(serverType);
-    serverType->setCurrentIndex(index);
+    m_sources.startup->showServerType(index);
     return index;
 }

@@ -15,22 +15,21 @@
 #include "lpb/TStatusForm.h"
 #include "platform/KnownGameProbe.h"
 #include "settings/pages/AdvancedPage.h"
+#include "settings/pages/StartupPage.h"
 #include "shell/TAboutForm.h"
 #include "shell/TCmdLineForm.h"
 #include "shell/TForm1.h"
 #include "shell/TOpeningForm.h"
 #include "shell/TPropForm.h"
 #include "ui_EnhancedConsolePage.h"
-#include "widgets/Controls.h"
+#include "ui_TPropForm.h"
 #include "widgets/MessageBoxes.h"
 #include "widgets/PlainText.h"
 #include "widgets/WindowAccessibility.h"
 
 #include <QComboBox>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSignalBlocker>
 #include <QSystemTrayIcon>
 
 ProgramWindows::ProgramWindows(std::unique_ptr<KnownGameProbe> probe)
@@ -51,15 +50,19 @@ ProgramWindows::ProgramWindows(std::unique_ptr<KnownGameProbe> probe)
     m_openingForm->setKnownGameProbe(m_probe.get());
     m_form1->setDialogs(m_propForm.get(), m_cmdLineForm.get(), m_aboutForm.get());
     QObject::connect(m_form1.get(), &TForm1::loadTimerFired, m_openingForm.get(), &TOpeningForm::showSplash);
-    m_launch = std::make_unique<ServerLaunch>(m_form1.get(), m_propForm.get(), m_cmdLineForm.get());
+    m_banList = new BanIpList(m_form1->advancedPage());
+    m_launch = std::make_unique<ServerLaunch>(m_form1.get(), launchSources());
     QObject::connect(m_form1.get(), &TForm1::launchRequested, m_launch.get(),
                      &ServerLaunch::ToolButton7Click);
+    QObject::connect(m_launch.get(), &ServerLaunch::statusMessage, m_form1.get(), &TForm1::setStatusText);
+    TForm1* main = m_form1.get();
+    QObject::connect(m_launch.get(), &ServerLaunch::rotationWanted, main,
+                     [main] { main->selectPage(QStringLiteral("Map Rotation")); });
     ServerLaunch* launch = m_launch.get();
     m_cmdLineForm->setAdditionsSource([launch] { return launch->plannedAdditions(); });
     wireServerOutput();
 
     LpbKickerPage* kickerPage = m_form1->lpbKickerPage();
-    m_banList = new BanIpList(m_form1->advancedPage());
     m_lpbLog = new LpbLog(kickerPage, m_banList);
     m_kicker = new LpbKicker(kickerPage, m_lpbLog, m_banList, m_statusForm.get(), m_form1.get());
     QObject::connect(m_lpbLog, &LpbLog::statusMessage, m_form1.get(), &TForm1::setStatusText);
@@ -75,22 +78,18 @@ ProgramWindows::ProgramWindows(std::unique_ptr<KnownGameProbe> probe)
     MapRotationPage* mapPage = m_form1->mapRotationPage();
     mapPage->setPreviewSource([properties] { return properties->mapsDirectory(); },
                               [properties] { return properties->mapPreviewEnabled(); });
-    auto* startMap = control<QComboBox>(m_form1.get(), QStringLiteral("StartMapBox"));
-    mapPage->setStartMapReset([startMap] {
-        // Shown only: the stored start map stays as it was.
-        const QSignalBlocker quiet(startMap);
-        startMap->setCurrentText(QStringLiteral("<none>"));
-    });
-    mapPage->setScriptBuffer(control<QPlainTextEdit>(m_form1.get(), QStringLiteral("SrvFileMemo")));
-    auto* gameDir = control<QComboBox>(m_form1.get(), QStringLiteral("GameDirCombo"));
+    StartupPage* startup = m_form1->startupPage();
+    mapPage->setStartMapReset([startup] { startup->showNoStartMap(); });
+    mapPage->setScriptBuffer(m_form1->advancedPage()->scriptBuffer());
+    QComboBox* gameDir = startup->gameDirBox();
     new GameDirComboPicks(gameDir, m_gameDirectories.get(),
                           [properties] { return properties->quakeDirectory(); });
 
     auto* gameMaps = new GameMapSource(
         mapPage, [properties] { return properties->quakeDirectory(); },
         [gameDir] { return gameDir->currentText(); });
-    QObject::connect(control<QLineEdit>(properties, QStringLiteral("Q3DirEdit")), &QLineEdit::textChanged,
-                     gameMaps, &GameMapSource::scheduleRead);
+    QObject::connect(properties->ui()->Q3DirEdit, &QLineEdit::textChanged, gameMaps,
+                     &GameMapSource::scheduleRead);
     QObject::connect(gameDir, &QComboBox::currentTextChanged, gameMaps, &GameMapSource::scheduleRead);
     QObject::connect(gameMaps, &GameMapSource::mapsRead, mapPage, &MapRotationPage::setGameMaps);
     QObject::connect(gameMaps, &GameMapSource::statusMessage, m_form1.get(), &TForm1::setStatusText);
@@ -105,6 +104,20 @@ ProgramWindows::ProgramWindows(std::unique_ptr<KnownGameProbe> probe)
 }
 
 ProgramWindows::~ProgramWindows() = default;
+
+LaunchSources ProgramWindows::launchSources() const
+{
+    TForm1* main = m_form1.get();
+    TPropForm* properties = m_propForm.get();
+    TCmdLineForm* commandLine = m_cmdLineForm.get();
+    return {main->startupPage(),
+            main->mapRotationPage(),
+            main->advancedPage(),
+            main->remoteAccessPage(),
+            m_banList,
+            [properties] { return properties->quakeDirectory(); },
+            [commandLine] { return commandLine->commandLineText(); }};
+}
 
 void ProgramWindows::wireServerOutput()
 {

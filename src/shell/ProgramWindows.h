@@ -4,6 +4,7 @@
 
 #include <memory>
 
+struct LaunchSources;
 class TForm1;
 class TPropForm;
 class TAboutForm;
@@ -43,6 +44,7 @@ public:
 
 private:
     void wireServerOutput();
+    LaunchSources launchSources() const;
 
     std::unique_ptr<KnownGameProbe> m_probe;
     std::unique_ptr<GameDirectoryList> m_gameDirectories;

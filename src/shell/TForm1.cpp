@@ -13,16 +13,11 @@
 #include "shell/TAboutForm.h"
 #include "shell/TCmdLineForm.h"
 #include "shell/TPropForm.h"
-#include "widgets/Controls.h"
 #include "widgets/MessageBoxes.h"
-#include "widgets/SpinField.h"
 
 #include <QApplication>
-#include <QCheckBox>
 #include <QCloseEvent>
-#include <QComboBox>
 #include <QLabel>
-#include <QLineEdit>
 #include <QScreen>
 #include <QStyle>
 #include <QSystemTrayIcon>
@@ -348,31 +343,21 @@ void TForm1::SaveSettings1Click()
     const bool saved = MessageBoxes::guarded(this, [this] {
         SettingsStore store;
         const QString section = QStringLiteral("ServerSettings");
-        auto* gameType = control<QComboBox>(this, QStringLiteral("GameTypeBox"));
-        store.WriteValue(section, QStringLiteral("ServerName"),
-                         control<QLineEdit>(this, QStringLiteral("ServerNameEdit"))->text());
-        store.WriteValue(section, QStringLiteral("MOTD"),
-                         control<QLineEdit>(this, QStringLiteral("MotdEdit"))->text());
-        store.WriteValue(section, QStringLiteral("GameTypeText"), gameType->currentText());
-        store.WriteInt(section, QStringLiteral("GameType"), gameType->currentIndex());
-        store.WriteValue(section, QStringLiteral("ServerType"),
-                         control<QComboBox>(this, QStringLiteral("ServerTypeBox"))->currentText());
-        store.WriteInt(section, QStringLiteral("Memory"),
-                       control<SpinField>(this, QStringLiteral("memtouse"))->value());
-        store.WriteValue(section, QStringLiteral("StartMap"),
-                         control<QComboBox>(this, QStringLiteral("StartMapBox"))->currentText());
-        store.WriteInt(section, QStringLiteral("MaxPlayers"),
-                       control<SpinField>(this, QStringLiteral("MaxPlayers"))->value());
-        store.WriteInt(section, QStringLiteral("TimeLimit"),
-                       control<SpinField>(this, QStringLiteral("TimeLimit"))->value());
-        store.WriteInt(section, QStringLiteral("FragLimit"),
-                       control<SpinField>(this, QStringLiteral("Fraglimit"))->value());
-        store.WriteFlag(section, QStringLiteral("PureServer"),
-                        control<QCheckBox>(this, QStringLiteral("PureCB"))->isChecked());
-        store.WriteValue(section, QStringLiteral("RConPW"),
-                         control<QLineEdit>(this, QStringLiteral("RCONEdit"))->text());
-        store.WriteFlag(section, QStringLiteral("TarvoClients"),
-                        control<QCheckBox>(this, QStringLiteral("TarvoClientCheckBox"))->isChecked());
+        const StartupValues startup = m_startup->values();
+        const RemoteAccessValues remoteAccess = m_remoteAccess->values();
+        store.WriteValue(section, QStringLiteral("ServerName"), startup.serverName);
+        store.WriteValue(section, QStringLiteral("MOTD"), startup.motd);
+        store.WriteValue(section, QStringLiteral("GameTypeText"), startup.gameTypeText);
+        store.WriteInt(section, QStringLiteral("GameType"), startup.gameTypeIndex);
+        store.WriteValue(section, QStringLiteral("ServerType"), startup.serverTypeText);
+        store.WriteInt(section, QStringLiteral("Memory"), startup.memory);
+        store.WriteValue(section, QStringLiteral("StartMap"), startup.startMapText);
+        store.WriteInt(section, QStringLiteral("MaxPlayers"), startup.maxPlayers);
+        store.WriteInt(section, QStringLiteral("TimeLimit"), startup.timeLimit);
+        store.WriteInt(section, QStringLiteral("FragLimit"), startup.fragLimit);
+        store.WriteFlag(section, QStringLiteral("PureServer"), m_advanced->values().pure);
+        store.WriteValue(section, QStringLiteral("RConPW"), remoteAccess.rconPassword);
+        store.WriteFlag(section, QStringLiteral("TarvoClients"), remoteAccess.tarvoClients);
         store.WriteInt(QStringLiteral("General"), QStringLiteral("RestoreFlags"), 2);
     });
     if (saved)

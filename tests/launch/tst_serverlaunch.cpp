@@ -19,8 +19,10 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QTest>
 #include <QToolButton>
+#include <QVariantMap>
 
 #include <sys/stat.h>
 
@@ -61,6 +63,60 @@ QString makeQuakeDir(const QString& root, bool withServerProgram)
     return quakeDir;
 }
 
+// Every value a launch reads, by name, so a test can see which ones a change moved.
+QVariantMap launchFields(const ServerLaunchSettings& s)
+{
+    QStringList botNames;
+    QStringList tickedBots;
+    for (const BotChoice& bot : s.bots) {
+        botNames << bot.name;
+        if (bot.ticked)
+            tickedBots << bot.name;
+    }
+    return {
+        {QStringLiteral("serverName"), s.serverName},
+        {QStringLiteral("gameTypeIndex"), s.gameTypeIndex},
+        {QStringLiteral("maxPlayers"), s.maxPlayers},
+        {QStringLiteral("fragLimit"), s.fragLimit},
+        {QStringLiteral("timeLimit"), s.timeLimit},
+        {QStringLiteral("motd"), s.motd},
+        {QStringLiteral("startMapText"), s.startMapText},
+        {QStringLiteral("botChat"), s.botChat},
+        {QStringLiteral("botNames"), botNames},
+        {QStringLiteral("tickedBots"), tickedBots},
+        {QStringLiteral("botLevel"), s.botLevel},
+        {QStringLiteral("autoKickBots"), s.autoKickBots},
+        {QStringLiteral("botMinPlayers"), s.botMinPlayers},
+        {QStringLiteral("netPortText"), s.netPortText},
+        {QStringLiteral("gameDir"), s.gameDir},
+        {QStringLiteral("serverTypeText"), s.serverTypeText},
+        {QStringLiteral("serverTypeIndex"), s.serverTypeIndex},
+        {QStringLiteral("memory"), s.memory},
+        {QStringLiteral("rotation"), s.rotation},
+        {QStringLiteral("pure"), s.pure},
+        {QStringLiteral("cheats"), s.cheats},
+        {QStringLiteral("serverPassword"), s.serverPassword},
+        {QStringLiteral("maxRate"), s.maxRate},
+        {QStringLiteral("quadFactor"), s.quadFactor},
+        {QStringLiteral("forceRespawn"), s.forceRespawn},
+        {QStringLiteral("weaponRespawn"), s.weaponRespawn},
+        {QStringLiteral("gravity"), s.gravity},
+        {QStringLiteral("speed"), s.speed},
+        {QStringLiteral("knockback"), s.knockback},
+        {QStringLiteral("allowDownloads"), s.allowDownloads},
+        {QStringLiteral("teamAutoJoin"), s.teamAutoJoin},
+        {QStringLiteral("teamForceBalance"), s.teamForceBalance},
+        {QStringLiteral("allowVote"), s.allowVote},
+        {QStringLiteral("synchronousClients"), s.synchronousClients},
+        {QStringLiteral("banListEnabled"), s.banListEnabled},
+        {QStringLiteral("banList"), s.banList},
+        {QStringLiteral("allowRcon"), s.allowRcon},
+        {QStringLiteral("rconPassword"), s.rconPassword},
+        {QStringLiteral("quakeDir"), s.quakeDir},
+        {QStringLiteral("addCmdLine"), s.addCmdLine},
+    };
+}
+
 unsigned fileMode(const QString& path)
 {
     struct stat info = {};
@@ -90,6 +146,8 @@ private slots:
     void plantedLinkIsReplacedNotFollowed_data();
     void plantedLinkIsReplacedNotFollowed();
     void banNoticeNamesWhatTheServerWillNotSee();
+    void eachControlFeedsItsOwnValue_data();
+    void eachControlFeedsItsOwnValue();
 
 private:
     template <typename T> T* find(const QString& name) const { return m_program->find<T>(name); }
@@ -530,6 +588,109 @@ void ServerLaunchTest::banNoticeNamesWhatTheServerWillNotSee()
     QVERIFY(line.startsWith("g_banIPs \"10.0.0.100 10.0.0.101 ") && line.endsWith(" 10.0.0.122 \""));
     // The list itself keeps every entry.
     QCOMPARE(list->count(), bans.size());
+}
+
+void ServerLaunchTest::eachControlFeedsItsOwnValue_data()
+{
+    // The control changed, what it is set to, and every launch value that must follow (no other may).
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QVariant>("setting");
+    QTest::addColumn<QVariantMap>("expected");
+    auto row = [](const char* control, const QVariant& setting, const QString& field, const QVariant& value) {
+        QTest::newRow(control) << QString::fromLatin1(control) << setting << QVariantMap{{field, value}};
+    };
+    row("ServerNameEdit", QStringLiteral("Night games"), QStringLiteral("serverName"),
+        QStringLiteral("Night games"));
+    row("MotdEdit", QStringLiteral("Be nice"), QStringLiteral("motd"), QStringLiteral("Be nice"));
+    row("GameTypeBox", 4, QStringLiteral("gameTypeIndex"), 4);
+    row("StartMapBox", 2, QStringLiteral("startMapText"), QStringLiteral("q3ctf2"));
+    row("GameDirCombo", QStringLiteral("mymod"), QStringLiteral("gameDir"), QStringLiteral("mymod"));
+    row("memtouse", QStringLiteral("97"), QStringLiteral("memory"), 97);
+    row("NetPort", QStringLiteral("27999"), QStringLiteral("netPortText"), QStringLiteral("27999"));
+    row("MaxPlayers", QStringLiteral("7"), QStringLiteral("maxPlayers"), 7);
+    row("TimeLimit", QStringLiteral("13"), QStringLiteral("timeLimit"), 13);
+    row("Fraglimit", QStringLiteral("11"), QStringLiteral("fragLimit"), 11);
+    row("BotListBox1", QStringLiteral("Sarge"), QStringLiteral("tickedBots"),
+        QStringList{QStringLiteral("Sarge")});
+    row("SpinBotMin", QStringLiteral("3"), QStringLiteral("botMinPlayers"), 3);
+    row("SpinBotLevel", QStringLiteral("2"), QStringLiteral("botLevel"), 2);
+    row("BotRB2", true, QStringLiteral("autoKickBots"), false);
+    row("BotChatBox", true, QStringLiteral("botChat"), true);
+    row("RotateMapListBox", QStringLiteral("q3tourney2"), QStringLiteral("rotation"),
+        QStringList{QStringLiteral("q3dm1"), QStringLiteral("q3dm7"), QStringLiteral("q3tourney2")});
+    row("SrvPWEdit", QStringLiteral("joinme"), QStringLiteral("serverPassword"), QStringLiteral("joinme"));
+    row("SpinMaxRate", QStringLiteral("8001"), QStringLiteral("maxRate"), 8001);
+    row("SpinQuad", QStringLiteral("5"), QStringLiteral("quadFactor"), 5);
+    row("SpinForRespawn", QStringLiteral("17"), QStringLiteral("forceRespawn"), 17);
+    row("SpinWepRespawn", QStringLiteral("19"), QStringLiteral("weaponRespawn"), 19);
+    row("SpinGravity", QStringLiteral("555"), QStringLiteral("gravity"), 555);
+    row("SpinSpeed", QStringLiteral("333"), QStringLiteral("speed"), 333);
+    row("SpinKnockback", QStringLiteral("1111"), QStringLiteral("knockback"), 1111);
+    row("PureCB", true, QStringLiteral("pure"), true);
+    row("downloadsCB", false, QStringLiteral("allowDownloads"), false);
+    row("faCB", true, QStringLiteral("teamAutoJoin"), true);
+    row("fbCB", true, QStringLiteral("teamForceBalance"), true);
+    row("avCB", false, QStringLiteral("allowVote"), false);
+    row("adrCB", true, QStringLiteral("synchronousClients"), true);
+    row("ecCB", true, QStringLiteral("cheats"), true);
+    row("ebCB", false, QStringLiteral("banListEnabled"), false);
+    row("BanListBox", QStringLiteral("10.1.2.3"), QStringLiteral("banList"),
+        QStringList{QStringLiteral("10.1.2.3")});
+    row("AllowRCON_CB", false, QStringLiteral("allowRcon"), false);
+    row("RCONEdit", QStringLiteral("s3cret"), QStringLiteral("rconPassword"), QStringLiteral("s3cret"));
+    row("Q3DirEdit", QStringLiteral("/games/q3"), QStringLiteral("quakeDir"), QStringLiteral("/games/q3"));
+    row("AddCmdLine", QStringLiteral("+set g_log 0"), QStringLiteral("addCmdLine"),
+        QStringLiteral("+set g_log 0"));
+    QTest::newRow("ServerTypeBox") << QStringLiteral("ServerTypeBox") << QVariant(0)
+                                   << QVariantMap{
+                                          {QStringLiteral("serverTypeText"), QStringLiteral("Listen")},
+                                          {QStringLiteral("serverTypeIndex"), 0}};
+}
+
+void ServerLaunchTest::eachControlFeedsItsOwnValue()
+{
+    QFETCH(QString, control);
+    QFETCH(QVariant, setting);
+    QFETCH(QVariantMap, expected);
+    const ServerLaunch* serverLaunch = m_program->windows->launch();
+    const QVariantMap before = launchFields(serverLaunch->currentSettings());
+
+    QWidget* widget = find<QWidget>(control);
+    QVERIFY2(widget, qPrintable(control));
+    if (auto* box = qobject_cast<QCheckBox*>(widget)) {
+        box->setChecked(setting.toBool());
+    } else if (auto* radio = qobject_cast<QRadioButton*>(widget)) {
+        radio->setChecked(setting.toBool());
+    } else if (auto* line = qobject_cast<QLineEdit*>(widget)) {
+        line->setText(setting.toString());
+    } else if (auto* spin = qobject_cast<SpinField*>(widget)) {
+        spin->setText(setting.toString());
+    } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
+        if (setting.typeId() == QMetaType::Int)
+            combo->setCurrentIndex(setting.toInt());
+        else
+            combo->setCurrentText(setting.toString());
+    } else if (auto* list = qobject_cast<QListWidget*>(widget)) {
+        const QList<QListWidgetItem*> found = list->findItems(setting.toString(), Qt::MatchExactly);
+        if (list->objectName() == QLatin1String("BotListBox1")) {
+            QCOMPARE(found.size(), 1);
+            found.constFirst()->setCheckState(Qt::Checked);
+        } else {
+            list->addItem(setting.toString());
+        }
+    } else {
+        QFAIL(qPrintable(QStringLiteral("no way to set %1").arg(control)));
+    }
+
+    const QVariantMap after = launchFields(serverLaunch->currentSettings());
+    QStringList moved;
+    for (auto it = after.cbegin(); it != after.cend(); ++it) {
+        if (it.value() != before.value(it.key()))
+            moved << it.key();
+    }
+    QCOMPARE(moved, expected.keys());
+    for (auto it = expected.cbegin(); it != expected.cend(); ++it)
+        QCOMPARE(after.value(it.key()), it.value());
 }
 
 QTEST_MAIN(ServerLaunchTest)

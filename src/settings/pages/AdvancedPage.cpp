@@ -37,6 +37,33 @@ AdvancedPage::AdvancedPage(QWidget* parent) : QWidget(parent), m_ui(std::make_un
 
 AdvancedPage::~AdvancedPage() = default;
 
+AdvancedValues AdvancedPage::values() const
+{
+    AdvancedValues v;
+    v.serverPassword = m_ui->SrvPWEdit->text();
+    v.maxRate = m_ui->SpinMaxRate->value();
+    v.quadFactor = m_ui->SpinQuad->value();
+    v.forceRespawn = m_ui->SpinForRespawn->value();
+    v.weaponRespawn = m_ui->SpinWepRespawn->value();
+    v.gravity = m_ui->SpinGravity->value();
+    v.speed = m_ui->SpinSpeed->value();
+    v.knockback = m_ui->SpinKnockback->value();
+    v.pure = m_ui->PureCB->isChecked();
+    v.allowDownloads = m_ui->downloadsCB->isChecked();
+    v.teamAutoJoin = m_ui->faCB->isChecked();
+    v.teamForceBalance = m_ui->fbCB->isChecked();
+    v.allowVote = m_ui->avCB->isChecked();
+    v.synchronousClients = m_ui->adrCB->isChecked();
+    v.cheats = m_ui->ecCB->isChecked();
+    v.banListEnabled = m_ui->ebCB->isChecked();
+    return v;
+}
+
+QPlainTextEdit* AdvancedPage::scriptBuffer() const
+{
+    return m_ui->SrvFileMemo;
+}
+
 void AdvancedPage::storeValue(const QString& name, SpinField* field)
 {
     writeStore(this, [&](SettingsStore& store) { store.WriteInt(AdvancedSettings, name, field->value()); });

@@ -1,15 +1,40 @@
 #pragma once
 
+#include <QString>
 #include <QWidget>
 
 #include <memory>
 
 class QCheckBox;
+class QPlainTextEdit;
 class SpinField;
 
 namespace Ui {
 class AdvancedPage;
 }
+
+// The game rules and options the Advanced page shows, as the launch and Save Settings take them;
+// number fields hold their value already read (their minimum when the text is no integer). The
+// banned addresses are BanIpList's.
+struct AdvancedValues
+{
+    QString serverPassword; // SrvPWEdit
+    int maxRate = 0;
+    int quadFactor = 0;
+    int forceRespawn = 0;
+    int weaponRespawn = 0;
+    int gravity = 0;
+    int speed = 0;
+    int knockback = 0;
+    bool pure = false;
+    bool allowDownloads = false;
+    bool teamAutoJoin = false;
+    bool teamForceBalance = false;
+    bool allowVote = false;
+    bool synchronousClients = false; // adrCB
+    bool cheats = false;             // ecCB
+    bool banListEnabled = false;     // ebCB
+};
 
 // The "Advanced" page: game rules and server options, each written the moment it changes. It also
 // holds the banned address list and the hidden field in which the launch assembles the script.
@@ -21,6 +46,10 @@ public:
     ~AdvancedPage() override;
 
     Ui::AdvancedPage* ui() const { return m_ui.get(); }
+
+    AdvancedValues values() const;
+    // The hidden field that holds the last server script or exported map list.
+    QPlainTextEdit* scriptBuffer() const;
 
 signals:
     // A text for the main window's status line.

@@ -21,6 +21,11 @@ RemoteAccessPage::RemoteAccessPage(QWidget* parent)
 
 RemoteAccessPage::~RemoteAccessPage() = default;
 
+RemoteAccessValues RemoteAccessPage::values() const
+{
+    return {m_ui->AllowRCON_CB->isChecked(), m_ui->RCONEdit->text(), m_ui->TarvoClientCheckBox->isChecked()};
+}
+
 void RemoteAccessPage::AllowRCON_CBClick()
 {
     writeStore(this, [&](SettingsStore& store) {

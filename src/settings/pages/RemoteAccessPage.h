@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QWidget>
 
 #include <memory>
@@ -7,6 +8,14 @@
 namespace Ui {
 class RemoteAccessPage;
 }
+
+// What the Remote Access page shows, as the launch and Save Settings take it.
+struct RemoteAccessValues
+{
+    bool allowRcon = false;
+    QString rconPassword;
+    bool tarvoClients = false;
+};
 
 // The "Remote Access" page: whether the server takes remote-console requests, and their password.
 // The remote user accounts it shows are not offered in this version and stay disabled.
@@ -18,6 +27,8 @@ public:
     ~RemoteAccessPage() override;
 
     Ui::RemoteAccessPage* ui() const { return m_ui.get(); }
+
+    RemoteAccessValues values() const;
 
 signals:
     // A text for the main window's status line.

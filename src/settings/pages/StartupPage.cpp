@@ -8,6 +8,7 @@
 #include "widgets/TypingRefusal.h"
 
 #include <QListWidgetItem>
+#include <QSignalBlocker>
 
 namespace {
 const QString ServerSettings = QStringLiteral("ServerSettings");
@@ -68,6 +69,49 @@ QList<bool> StartupPage::botTicks() const
     for (int row = 0; row < m_ui->BotListBox1->count(); ++row)
         ticks << (m_ui->BotListBox1->item(row)->checkState() == Qt::Checked);
     return ticks;
+}
+
+StartupValues StartupPage::values() const
+{
+    StartupValues v;
+    v.serverName = m_ui->ServerNameEdit->text();
+    v.motd = m_ui->MotdEdit->text();
+    v.gameTypeIndex = m_ui->GameTypeBox->currentIndex();
+    v.gameTypeText = m_ui->GameTypeBox->currentText();
+    v.serverTypeText = m_ui->ServerTypeBox->currentText();
+    v.serverTypeIndex = m_ui->ServerTypeBox->currentIndex();
+    v.memory = m_ui->memtouse->value();
+    v.startMapText = m_ui->StartMapBox->currentText();
+    v.maxPlayers = m_ui->MaxPlayers->value();
+    v.timeLimit = m_ui->TimeLimit->value();
+    v.fragLimit = m_ui->Fraglimit->value();
+    v.netPortText = m_ui->NetPort->text();
+    v.gameDir = m_ui->GameDirCombo->currentText();
+    for (int row = 0; row < m_ui->BotListBox1->count(); ++row)
+        v.botNames << m_ui->BotListBox1->item(row)->text();
+    v.botTicks = botTicks();
+    v.autoKickBots = m_ui->BotRB1->isChecked();
+    v.botMinPlayers = m_ui->SpinBotMin->value();
+    v.botLevel = m_ui->SpinBotLevel->value();
+    v.botChat = m_ui->BotChatBox->isChecked();
+    return v;
+}
+
+void StartupPage::showServerType(int index)
+{
+    const QSignalBlocker quiet(m_ui->ServerTypeBox);
+    m_ui->ServerTypeBox->setCurrentIndex(index);
+}
+
+void StartupPage::showNoStartMap()
+{
+    const QSignalBlocker quiet(m_ui->StartMapBox);
+    m_ui->StartMapBox->setCurrentText(QStringLiteral("<none>"));
+}
+
+QComboBox* StartupPage::gameDirBox() const
+{
+    return m_ui->GameDirCombo;
 }
 
 void StartupPage::setBotTicks(const QList<bool>& ticks)

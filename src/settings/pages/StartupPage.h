@@ -1,13 +1,41 @@
 #pragma once
 
 #include <QList>
+#include <QStringList>
 #include <QWidget>
 
 #include <memory>
 
+class QComboBox;
+
 namespace Ui {
 class StartupPage;
 }
+
+// What the Startup page shows, read as the launch and Save Settings take it: number fields hold
+// their value already read (their minimum when the text is no integer); the port is the text shown.
+struct StartupValues
+{
+    QString serverName;
+    QString motd;
+    int gameTypeIndex = -1; // -1 when no entry is selected
+    QString gameTypeText;
+    QString serverTypeText;
+    int serverTypeIndex = -1;
+    int memory = 0;
+    QString startMapText;
+    int maxPlayers = 0;
+    int timeLimit = 0;
+    int fragLimit = 0;
+    QString netPortText;
+    QString gameDir;
+    QStringList botNames; // in list order, with botTicks alongside
+    QList<bool> botTicks;
+    bool autoKickBots = false; // BotRB1
+    int botMinPlayers = 0;
+    int botLevel = 0;
+    bool botChat = false;
+};
 
 // The "Startup" page: the server's standard settings and the bot settings. Every control writes
 // its setting the moment it changes.
@@ -23,6 +51,14 @@ public:
     // The ticks of the bot list in list order; setting them stores nothing (the loader's way).
     QList<bool> botTicks() const;
     void setBotTicks(const QList<bool>& ticks);
+
+    StartupValues values() const;
+    // Shows another server type without storing it (the launch's normalised choice).
+    void showServerType(int index);
+    // Shows "<none>" as the start map without storing it.
+    void showNoStartMap();
+    // The game directory box, for the picks offered in it.
+    QComboBox* gameDirBox() const;
 
     // "Bot skill level: 4 - Hardcore"; levels without a name end with " - ".
     static QString skillLevelText(int level);
