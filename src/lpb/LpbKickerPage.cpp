@@ -1,6 +1,9 @@
 #include "lpb/LpbKickerPage.h"
 #include "ui_LpbKickerPage.h"
 
+#include "settings/pages/StoredControls.h"
+#include "settings/store/SettingReads.h"
+#include "widgets/LoadInto.h"
 #include "widgets/StoreWrite.h"
 
 #include <QEvent>
@@ -38,6 +41,7 @@ LpbKickerPage::LpbKickerPage(QWidget* parent) : QWidget(parent), m_ui(std::make_
     connect(m_ui->LPBPort2, &SpinField::changed, this, &LpbKickerPage::LPBPort2Change);
     connect(m_ui->LPBPort3, &SpinField::changed, this, &LpbKickerPage::LPBPort3Change);
     connect(m_ui->LPBPort4, &SpinField::changed, this, &LpbKickerPage::LPBPort4Change);
+    connect(m_ui->Button10, &QPushButton::clicked, this, &LpbKickerPage::statusWindowRequested);
     connect(m_ui->SpinMinPing, &SpinField::changed, this, &LpbKickerPage::SpinMinPingChange);
     connect(m_ui->SpinCheckLPB, &SpinField::changed, this, &LpbKickerPage::SpinCheckLPBChange);
     connect(m_ui->msg1, &QLineEdit::textChanged, this, &LpbKickerPage::msg1Change);
@@ -250,4 +254,34 @@ void LpbKickerPage::LogLPBsCBClick()
     writeStore(this, [&](SettingsStore& store) {
         store.WriteFlag(ServerTools, QStringLiteral("LogLPBs"), m_ui->LogLPBsCB->isChecked());
     });
+}
+
+void LpbKickerPage::loadFrom(SettingReads& reads)
+{
+    reads.value([&](const SettingsStore& store) {
+        LoadInto::radio(m_ui->LPBRadio2, store.ReadFlag(Settings::RemoteHost));
+    });
+    reads.value([&](const SettingsStore& store) {
+        LoadInto::radio(m_ui->LPBRadio1, store.ReadFlag(Settings::LocalHost));
+    });
+    if (m_ui->LPBRadio2->isChecked()) {
+        reads.value([&](const SettingsStore& store) {
+            LoadInto::text(m_ui->LPBServerEdit, store.ReadValue(Settings::RemoteHostAddress));
+        });
+        m_ui->LPBServerEdit->setEnabled(true);
+        m_ui->LPBServerEdit->setPalette(QPalette());
+    }
+    StoredControls::loadSpin(reads, m_ui->LPBPortSpin, Settings::LPBRemotePort);
+    StoredControls::loadSpin(reads, m_ui->SpinMinPing, Settings::LPBMinPing);
+    StoredControls::loadSpin(reads, m_ui->SpinCheckLPB, Settings::LPBCheckRate);
+    StoredControls::loadText(reads, m_ui->msg1, Settings::LPBMsg1);
+    StoredControls::loadText(reads, m_ui->msg2, Settings::LPBMsg2);
+    StoredControls::loadText(reads, m_ui->LPBRcon, Settings::LPBRCon);
+    StoredControls::loadCheck(reads, m_ui->LPBMsg, Settings::LPBMsg);
+    StoredControls::loadCheck(reads, m_ui->KickCB, Settings::KickLPB);
+    StoredControls::loadCheck(reads, m_ui->BanIPCB, Settings::BanIP);
+    StoredControls::loadCheck(reads, m_ui->LogLPBsCB, Settings::LogLPBs);
+    StoredControls::loadSpin(reads, m_ui->LPBPort2, Settings::LPBPort2);
+    StoredControls::loadSpin(reads, m_ui->LPBPort3, Settings::LPBPort3);
+    StoredControls::loadSpin(reads, m_ui->LPBPort4, Settings::LPBPort4);
 }

@@ -9,6 +9,7 @@
 namespace Ui {
 class LpbKickerPage;
 }
+class SettingReads;
 
 // The "LPB Kicker" page: the kicker's settings, each written the moment it changes, with a hint on
 // the status line for the control under the mouse; and the list of kicked players.
@@ -24,6 +25,9 @@ public:
     // The kicker runs while its button offers to disable it.
     bool kickerEnabled() const;
 
+    // Loading: the kicker's stored settings into their controls.
+    void loadFrom(SettingReads& reads);
+
 signals:
     // A text for the main window's status line.
     void statusMessage(const QString& text);
@@ -31,6 +35,8 @@ signals:
     void disableKickerRequested();
     // The poll period the user chose, in milliseconds; it applies at once.
     void checkPeriodChanged(int milliseconds);
+    // The user asks to see the status window.
+    void statusWindowRequested();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -15,23 +15,17 @@
 #include "lpb/TStatusForm.h"
 #include "platform/KnownGameProbe.h"
 #include "settings/pages/AdvancedPage.h"
+#include "settings/pages/StartupPage.h"
 #include "shell/TAboutForm.h"
 #include "shell/TCmdLineForm.h"
 #include "shell/TForm1.h"
 #include "shell/TOpeningForm.h"
 #include "shell/TPropForm.h"
-#include "ui_EnhancedConsolePage.h"
-#include "ui_LpbKickerPage.h"
-#include "widgets/Controls.h"
 #include "widgets/MessageBoxes.h"
 #include "widgets/PlainText.h"
 #include "widgets/WindowAccessibility.h"
 
 #include <QComboBox>
-#include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QPushButton>
-#include <QSignalBlocker>
 #include <QSystemTrayIcon>
 
 ProgramWindows::ProgramWindows(std::unique_ptr<KnownGameProbe> probe)
@@ -66,7 +60,7 @@ ProgramWindows::ProgramWindows(std::unique_ptr<KnownGameProbe> probe)
     QObject::connect(m_lpbLog, &LpbLog::statusMessage, m_form1.get(), &TForm1::setStatusText);
     QObject::connect(m_kicker, &LpbKicker::statusMessage, m_form1.get(), &TForm1::setStatusText);
     TStatusForm* statusWindow = m_statusForm.get();
-    QObject::connect(kickerPage->ui()->Button10, &QPushButton::clicked, statusWindow, [statusWindow] {
+    QObject::connect(kickerPage, &LpbKickerPage::statusWindowRequested, statusWindow, [statusWindow] {
         statusWindow->show();
         statusWindow->raise();
         statusWindow->activateWindow();
@@ -76,22 +70,17 @@ ProgramWindows::ProgramWindows(std::unique_ptr<KnownGameProbe> probe)
     MapRotationPage* mapPage = m_form1->mapRotationPage();
     mapPage->setPreviewSource([properties] { return properties->mapsDirectory(); },
                               [properties] { return properties->mapPreviewEnabled(); });
-    auto* startMap = control<QComboBox>(m_form1.get(), QStringLiteral("StartMapBox"));
-    mapPage->setStartMapReset([startMap] {
-        // Shown only: the stored start map stays as it was.
-        const QSignalBlocker quiet(startMap);
-        startMap->setCurrentText(QStringLiteral("<none>"));
-    });
-    mapPage->setScriptBuffer(control<QPlainTextEdit>(m_form1.get(), QStringLiteral("SrvFileMemo")));
-    auto* gameDir = control<QComboBox>(m_form1.get(), QStringLiteral("GameDirCombo"));
+    StartupPage* startup = m_form1->startupPage();
+    mapPage->setStartMapReset([startup] { startup->showNoStartMap(); });
+    mapPage->setScriptBuffer(m_form1->advancedPage()->scriptBuffer());
+    QComboBox* gameDir = startup->gameDirectoryBox();
     new GameDirComboPicks(gameDir, m_gameDirectories.get(),
                           [properties] { return properties->quakeDirectory(); });
 
     auto* gameMaps = new GameMapSource(
         mapPage, [properties] { return properties->quakeDirectory(); },
         [gameDir] { return gameDir->currentText(); });
-    QObject::connect(control<QLineEdit>(properties, QStringLiteral("Q3DirEdit")), &QLineEdit::textChanged,
-                     gameMaps, &GameMapSource::scheduleRead);
+    QObject::connect(properties, &TPropForm::quakeDirectoryChanged, gameMaps, &GameMapSource::scheduleRead);
     QObject::connect(gameDir, &QComboBox::currentTextChanged, gameMaps, &GameMapSource::scheduleRead);
     QObject::connect(gameMaps, &GameMapSource::mapsRead, mapPage, &MapRotationPage::setGameMaps);
     QObject::connect(gameMaps, &GameMapSource::statusMessage, m_form1.get(), &TForm1::setStatusText);
@@ -129,7 +118,7 @@ void ProgramWindows::wireServerOutput()
     QObject::connect(
         keeper, &ServerKeeper::restartsExhausted, output,
         [output](const QString& text) { MessageBoxes::showError(output, text); }, Qt::QueuedConnection);
-    QObject::connect(main->enhancedConsolePage()->ui()->ServerOutputButton, &QPushButton::clicked, output,
+    QObject::connect(main->enhancedConsolePage(), &EnhancedConsolePage::serverOutputRequested, output,
                      [output] {
                          output->show();
                          output->raise();

@@ -1,10 +1,14 @@
 #pragma once
 
+#include "settings/store/SettingsTable.h"
+
 #include <QWidget>
 
 #include <memory>
 
 class QCheckBox;
+class QPlainTextEdit;
+class SettingReads;
 class SpinField;
 
 namespace Ui {
@@ -21,6 +25,13 @@ public:
     ~AdvancedPage() override;
 
     Ui::AdvancedPage* ui() const { return m_ui.get(); }
+
+    // Loading: the page's own values, and the server's pure setting that the Startup stage puts
+    // into the Pure Server box before them.
+    void loadFrom(SettingReads& reads);
+    void loadServerPureFrom(SettingReads& reads);
+    // The hidden text buffer in which the launch assembles the server script.
+    QPlainTextEdit* scriptBuffer() const;
 
 signals:
     // A text for the main window's status line.
@@ -47,8 +58,8 @@ private slots:
     void ebCBClick();
 
 private:
-    void storeValue(const QString& name, SpinField* field);
-    void storeState(const QString& name, QCheckBox* box);
+    void storeValue(Settings::Key key, SpinField* field);
+    void storeState(Settings::Key key, QCheckBox* box);
 
     std::unique_ptr<Ui::AdvancedPage> m_ui;
 };

@@ -7,6 +7,7 @@
 namespace Ui {
 class RemoteAccessPage;
 }
+class SettingReads;
 
 // The "Remote Access" page: whether the server takes remote-console requests, and their password.
 // The remote user accounts it shows are not offered in this version and stay disabled.
@@ -18,6 +19,11 @@ public:
     ~RemoteAccessPage() override;
 
     Ui::RemoteAccessPage* ui() const { return m_ui.get(); }
+
+    // Loading, one part per loader stage: the password and client option with the server's
+    // settings, then whether remote console requests are taken.
+    void loadServerValuesFrom(SettingReads& reads);
+    void loadAccessFrom(SettingReads& reads);
 
 signals:
     // A text for the main window's status line.

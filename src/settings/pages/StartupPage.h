@@ -8,6 +8,8 @@
 namespace Ui {
 class StartupPage;
 }
+class QComboBox;
+class SettingReads;
 
 // The "Startup" page: the server's standard settings and the bot settings. Every control writes
 // its setting the moment it changes.
@@ -26,6 +28,15 @@ public:
 
     // "Bot skill level: 4 - Hardcore"; levels without a name end with " - ".
     static QString skillLevelText(int level);
+
+    // Loading, one part per loader stage: the bot settings, then the server's.
+    void loadBotsFrom(SettingReads& reads);
+    void loadServerFrom(SettingReads& reads);
+    // Offers more game directories, keeping what the box shows.
+    void appendGameDirectories(const QStringList& choices);
+    QComboBox* gameDirectoryBox() const;
+    // Shows no start map; the stored one stays as it was.
+    void showNoStartMap();
 
 signals:
     // A text for the main window's status line.
