@@ -41,6 +41,8 @@ EnhancedConsolePage::EnhancedConsolePage(ConsoleFinder* finder, KeystrokePlayer*
 
     connect(m_ui->SendButton, &QPushButton::clicked, this, &EnhancedConsolePage::SendButtonClick);
     connect(m_ui->MapButton, &QPushButton::clicked, this, &EnhancedConsolePage::MapButtonClick);
+    connect(m_ui->ServerOutputButton, &QPushButton::clicked, this,
+            &EnhancedConsolePage::serverOutputRequested);
     m_ui->ValueEdit->installEventFilter(this);
 
     // Send Command is the page's default button: Enter clicks it while it is shown and enabled,

@@ -39,6 +39,8 @@ public:
 signals:
     // A text for the main window's status line: why a command did not reach the console.
     void statusMessage(const QString& text);
+    // The user asks to see the server's own output.
+    void serverOutputRequested();
 
 public slots:
     void LookforServerTimerTimer();

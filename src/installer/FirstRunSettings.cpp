@@ -3,6 +3,29 @@
 #include "settings/store/SettingsStore.h"
 
 namespace installer::FirstRunSettings {
+namespace {
+
+// One first-run value as the store writes it: flags as 1 or 0, integers in decimal.
+struct FirstRunValue
+{
+    FirstRunValue(Settings::Key k, bool on) : key(k), text(on ? QStringLiteral("1") : QStringLiteral("0"))
+    {
+        Q_ASSERT(Settings::entry(k).kind == Settings::Kind::Flag);
+    }
+    FirstRunValue(Settings::Key k, int number) : key(k), text(QString::number(number))
+    {
+        Q_ASSERT(Settings::entry(k).kind == Settings::Kind::Integer);
+    }
+    FirstRunValue(Settings::Key k, QString value) : key(k), text(std::move(value))
+    {
+        Q_ASSERT(Settings::entry(k).kind == Settings::Kind::Text);
+    }
+
+    Settings::Key key;
+    QString text;
+};
+
+} // namespace
 
 QString messageOfTheDay()
 {
@@ -11,39 +34,43 @@ QString messageOfTheDay()
 
 void write(SettingsStore& store, const QString& installationDirectory)
 {
-    store.WriteValue("ProgramSettings", "ServerFileLoc",
-                     installationDirectory + QStringLiteral("/default.cfg"));
+    using namespace Settings;
+    const FirstRunValue values[] = {
+        {ServerFileLoc, installationDirectory + QStringLiteral("/default.cfg")},
 
-    store.WriteFlag("PlayerSettings", "LoadName", false);
-    store.WriteFlag("PlayerSettings", "LoadConsole", false);
-    store.WriteInt("PlayerSettings", "MaxFPS", 100);
-    store.WriteInt("PlayerSettings", "FOV", 90);
-    store.WriteValue("PlayerSettings", "ZoomFOV", "22.5");
-    store.WriteValue("PlayerSettings", "PicMipScale", "1");
-    store.WriteFlag("PlayerSettings", "DispFrameRate", false);
-    store.WriteFlag("PlayerSettings", "DispWep", true);
-    store.WriteFlag("PlayerSettings", "DetailTex", true);
-    store.WriteFlag("PlayerSettings", "DispShadows", true);
-    store.WriteFlag("PlayerSettings", "ViewLag", true);
-    store.WriteFlag("PlayerSettings", "UseSimpleItems", false);
-    store.WriteFlag("PlayerSettings", "FastSky", false);
-    store.WriteInt("PlayerSettings", "MaxPackets", 30);
+        {LoadName, false},
+        {LoadConsole, false},
+        {MaxFPS, 100},
+        {FOV, 90},
+        {ZoomFOV, QStringLiteral("22.5")},
+        {PicMipScale, QStringLiteral("1")},
+        {DispFrameRate, false},
+        {DispWep, true},
+        {DetailTex, true},
+        {DispShadows, true},
+        {ViewLag, true},
+        {UseSimpleItems, false},
+        {FastSky, false},
+        {MaxPackets, 30},
 
-    store.WriteValue("ServerSettings", "ServerName", "Tarvo - Beastly Server");
-    store.WriteValue("ServerSettings", "MOTD", messageOfTheDay());
-    store.WriteValue("ServerSettings", "ServerType", "Dedicated");
-    store.WriteInt("ServerSettings", "Memory", 56);
-    store.WriteValue("ServerSettings", "StartMap", "<none>");
-    store.WriteInt("ServerSettings", "MaxPlayers", 32);
-    store.WriteInt("ServerSettings", "TimeLimit", 20);
-    store.WriteInt("ServerSettings", "FragLimit", 20);
-    store.WriteFlag("ServerSettings", "AllowBots", false);
-    store.WriteFlag("ServerSettings", "PureServer", false);
-    store.WriteInt("ServerSettings", "MinPing", 0);
-    store.WriteInt("ServerSettings", "MaxPing", 0);
-    store.WriteValue("ServerSettings", "RConPW", QString());
-    store.WriteFlag("ServerSettings", "EnhConsole", true);
-    store.WriteFlag("ServerSettings", "TarvoClients", false);
+        {ServerName, QStringLiteral("Tarvo - Beastly Server")},
+        {MOTD, messageOfTheDay()},
+        {ServerType, QStringLiteral("Dedicated")},
+        {Memory, 56},
+        {StartMap, QStringLiteral("<none>")},
+        {MaxPlayers, 32},
+        {TimeLimit, 20},
+        {FragLimit, 20},
+        {AllowBots, false},
+        {PureServer, false},
+        {MinPing, 0},
+        {MaxPing, 0},
+        {RConPW, QString()},
+        {EnhConsole, true},
+        {TarvoClients, false},
+    };
+    for (const FirstRunValue& value : values)
+        store.WriteValue(value.key, value.text);
 }
 
 } // namespace installer::FirstRunSettings

@@ -52,10 +52,8 @@ void BanIpList::append(const QString& address)
 
 void BanIpList::store()
 {
-    MessageBoxes::guarded(m_page, [this] {
-        SettingsStore().WriteValue(QStringLiteral("AdvancedSettings"), QStringLiteral("BanIPList"),
-                                   JoinList(entries()));
-    });
+    MessageBoxes::guarded(m_page,
+                          [this] { SettingsStore().WriteValue(Settings::BanIPList, JoinList(entries())); });
 }
 
 void BanIpList::AddBanClick()

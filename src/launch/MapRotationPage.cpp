@@ -7,6 +7,8 @@
 #include "platform/GameImage.h"
 #include "platform/Pk3Archive.h"
 #include "settings/store/ListCodec.h"
+#include "settings/store/SettingReads.h"
+#include "widgets/LoadInto.h"
 #include "widgets/MessageBoxes.h"
 #include "widgets/StoreWrite.h"
 
@@ -130,9 +132,8 @@ QStringList MapRotationPage::rotation() const
 
 void MapRotationPage::saveRotation()
 {
-    writeStore(this, [&](SettingsStore& store) {
-        store.WriteValue(QStringLiteral("MapSettings"), QStringLiteral("MapRotation"), JoinList(rotation()));
-    });
+    writeStore(this,
+               [&](SettingsStore& store) { store.WriteValue(Settings::MapRotation, JoinList(rotation())); });
 }
 
 void MapRotationPage::SpeedButton2Click()
@@ -392,4 +393,11 @@ void MapRotationPage::SaveMapList1Accepted()
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
         MessageBoxes::showError(
             this, QStringLiteral("Cannot create file \"%1\". %2").arg(path, file.errorString()));
+}
+
+void MapRotationPage::loadFrom(SettingReads& reads)
+{
+    reads.value([&](const SettingsStore& store) {
+        LoadInto::listItems(m_ui->RotateMapListBox, SplitList(store.ReadValue(Settings::MapRotation)));
+    });
 }

@@ -14,6 +14,7 @@ class MapRotationPage;
 class QFileDialog;
 class QListWidget;
 class QPlainTextEdit;
+class SettingReads;
 class QTimer;
 
 // The "Map Rotation" page: the stock maps to choose from and the ordered rotation the server
@@ -39,6 +40,9 @@ public:
     void setScriptBuffer(QPlainTextEdit* buffer);
 
     QStringList rotation() const;
+
+    // Loading: the stored rotation replaces the list.
+    void loadFrom(SettingReads& reads);
 
 public slots:
     // The maps found in the game's data: those the list lacks are offered after the stock maps,

@@ -2,6 +2,9 @@
 #include "ui_LpbKickerPage.h"
 
 #include "lpb/LpbKickerState.h"
+#include "settings/pages/StoredControls.h"
+#include "settings/store/SettingReads.h"
+#include "widgets/LoadInto.h"
 #include "widgets/StoreWrite.h"
 
 #include <QEvent>
@@ -294,4 +297,34 @@ void LpbKickerPage::LogLPBsCBClick()
     writeStore(this, [&](SettingsStore& store) {
         store.WriteFlag(ServerTools, QStringLiteral("LogLPBs"), m_ui->LogLPBsCB->isChecked());
     });
+}
+
+void LpbKickerPage::loadFrom(SettingReads& reads)
+{
+    reads.value([&](const SettingsStore& store) {
+        LoadInto::radio(m_ui->LPBRadio2, store.ReadFlag(Settings::RemoteHost));
+    });
+    reads.value([&](const SettingsStore& store) {
+        LoadInto::radio(m_ui->LPBRadio1, store.ReadFlag(Settings::LocalHost));
+    });
+    if (m_ui->LPBRadio2->isChecked()) {
+        reads.value([&](const SettingsStore& store) {
+            LoadInto::text(m_ui->LPBServerEdit, store.ReadValue(Settings::RemoteHostAddress));
+        });
+        m_ui->LPBServerEdit->setEnabled(true);
+        m_ui->LPBServerEdit->setPalette(QPalette());
+    }
+    StoredControls::loadSpin(reads, m_ui->LPBPortSpin, Settings::LPBRemotePort);
+    StoredControls::loadSpin(reads, m_ui->SpinMinPing, Settings::LPBMinPing);
+    StoredControls::loadSpin(reads, m_ui->SpinCheckLPB, Settings::LPBCheckRate);
+    StoredControls::loadText(reads, m_ui->msg1, Settings::LPBMsg1);
+    StoredControls::loadText(reads, m_ui->msg2, Settings::LPBMsg2);
+    StoredControls::loadText(reads, m_ui->LPBRcon, Settings::LPBRCon);
+    StoredControls::loadCheck(reads, m_ui->LPBMsg, Settings::LPBMsg);
+    StoredControls::loadCheck(reads, m_ui->KickCB, Settings::KickLPB);
+    StoredControls::loadCheck(reads, m_ui->BanIPCB, Settings::BanIP);
+    StoredControls::loadCheck(reads, m_ui->LogLPBsCB, Settings::LogLPBs);
+    StoredControls::loadSpin(reads, m_ui->LPBPort2, Settings::LPBPort2);
+    StoredControls::loadSpin(reads, m_ui->LPBPort3, Settings::LPBPort3);
+    StoredControls::loadSpin(reads, m_ui->LPBPort4, Settings::LPBPort4);
 }

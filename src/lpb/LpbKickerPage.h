@@ -30,6 +30,7 @@ struct LpbKickerValues
     int checkSeconds = 0;
     LpbOptions options;
 };
+class SettingReads;
 
 // The "LPB Kicker" page: the kicker's settings, each written the moment it changes, with a hint on
 // the status line for the control under the mouse; and the list of kicked players.
@@ -51,6 +52,9 @@ public:
 public slots:
     // Asks the kicker to stop, if it runs.
     void disableKicker();
+
+    // Loading: the kicker's stored settings into their controls.
+    void loadFrom(SettingReads& reads);
 
 signals:
     // A text for the main window's status line.

@@ -21,15 +21,11 @@
 #include "shell/TForm1.h"
 #include "shell/TOpeningForm.h"
 #include "shell/TPropForm.h"
-#include "ui_EnhancedConsolePage.h"
-#include "ui_TPropForm.h"
 #include "widgets/MessageBoxes.h"
 #include "widgets/PlainText.h"
 #include "widgets/WindowAccessibility.h"
 
 #include <QComboBox>
-#include <QLineEdit>
-#include <QPushButton>
 #include <QSystemTrayIcon>
 
 ProgramWindows::ProgramWindows(std::unique_ptr<KnownGameProbe> probe)
@@ -81,15 +77,14 @@ ProgramWindows::ProgramWindows(std::unique_ptr<KnownGameProbe> probe)
     StartupPage* startup = m_form1->startupPage();
     mapPage->setStartMapReset([startup] { startup->showNoStartMap(); });
     mapPage->setScriptBuffer(m_form1->advancedPage()->scriptBuffer());
-    QComboBox* gameDir = startup->gameDirBox();
+    QComboBox* gameDir = startup->gameDirectoryBox();
     new GameDirComboPicks(gameDir, m_gameDirectories.get(),
                           [properties] { return properties->quakeDirectory(); });
 
     auto* gameMaps = new GameMapSource(
         mapPage, [properties] { return properties->quakeDirectory(); },
         [gameDir] { return gameDir->currentText(); });
-    QObject::connect(properties->ui()->Q3DirEdit, &QLineEdit::textChanged, gameMaps,
-                     &GameMapSource::scheduleRead);
+    QObject::connect(properties, &TPropForm::quakeDirectoryChanged, gameMaps, &GameMapSource::scheduleRead);
     QObject::connect(gameDir, &QComboBox::currentTextChanged, gameMaps, &GameMapSource::scheduleRead);
     QObject::connect(gameMaps, &GameMapSource::mapsRead, mapPage, &MapRotationPage::setGameMaps);
     QObject::connect(gameMaps, &GameMapSource::statusMessage, m_form1.get(), &TForm1::setStatusText);
@@ -141,7 +136,7 @@ void ProgramWindows::wireServerOutput()
     QObject::connect(
         keeper, &ServerKeeper::restartsExhausted, output,
         [output](const QString& text) { MessageBoxes::showError(output, text); }, Qt::QueuedConnection);
-    QObject::connect(main->enhancedConsolePage()->ui()->ServerOutputButton, &QPushButton::clicked, output,
+    QObject::connect(main->enhancedConsolePage(), &EnhancedConsolePage::serverOutputRequested, output,
                      [output] {
                          output->show();
                          output->raise();

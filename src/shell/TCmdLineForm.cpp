@@ -2,7 +2,9 @@
 #include "ui_TCmdLineForm.h"
 
 #include "launch/core/LaunchAdditions.h"
+#include "settings/store/SettingReads.h"
 #include "settings/store/SettingsStore.h"
+#include "widgets/LoadInto.h"
 #include "widgets/MessageBoxes.h"
 #include "widgets/TypingLimit.h"
 
@@ -25,6 +27,13 @@ TCmdLineForm::~TCmdLineForm()
 QString TCmdLineForm::commandLineText() const
 {
     return m_ui->AddCmdLine->text();
+}
+
+void TCmdLineForm::loadFrom(SettingReads& reads)
+{
+    reads.value([&](const SettingsStore& store) {
+        LoadInto::text(m_ui->AddCmdLine, store.ReadValue(Settings::CmdLine, m_ui->AddCmdLine->text()));
+    });
 }
 
 void TCmdLineForm::fitSize()
@@ -59,10 +68,8 @@ void TCmdLineForm::keyPressEvent(QKeyEvent* event)
 
 void TCmdLineForm::Button1Click()
 {
-    const bool saved = MessageBoxes::guarded(this, [this] {
-        SettingsStore().WriteValue(QStringLiteral("SrvCmdLine"), QStringLiteral("CmdLine"),
-                                   m_ui->AddCmdLine->text());
-    });
+    const bool saved = MessageBoxes::guarded(
+        this, [this] { SettingsStore().WriteValue(Settings::CmdLine, m_ui->AddCmdLine->text()); });
     if (saved)
         hide();
 }

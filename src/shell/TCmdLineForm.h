@@ -8,6 +8,7 @@
 namespace Ui {
 class TCmdLineForm;
 }
+class SettingReads;
 
 // Extra text for the server's command line.
 class TCmdLineForm : public QDialog
@@ -19,6 +20,8 @@ public:
 
     Ui::TCmdLineForm* ui() const { return m_ui; }
     QString commandLineText() const;
+    // Loading: the stored extra text into the field.
+    void loadFrom(SettingReads& reads);
     // What the launch adds to the command line, shown below it each time the window opens.
     void setAdditionsSource(std::function<QStringList()> source) { m_additions = std::move(source); }
 

@@ -37,17 +37,25 @@ QWidget* makeServersPage()
     return page;
 }
 
+QStringList sectionNames(const QList<Settings::Section>& sections)
+{
+    QStringList names;
+    for (const Settings::Section section : sections)
+        names << Settings::sectionName(section);
+    return names;
+}
+
 // Sections that Restore Defaults deletes for the page showing.
 QStringList sectionsOfPage(const QString& caption)
 {
     if (caption == QLatin1String("Startup"))
-        return {QStringLiteral("ServerSettings"), QStringLiteral("BotSettings")};
+        return sectionNames({Settings::ServerSection, Settings::BotSection});
     if (caption == QLatin1String("Map Rotation"))
-        return {QStringLiteral("MapSettings")};
+        return sectionNames({Settings::MapSection});
     if (caption == QLatin1String("Advanced"))
-        return {QStringLiteral("AdvancedSettings")};
+        return sectionNames({Settings::AdvancedSection});
     if (caption == QLatin1String("LPB Kicker"))
-        return {QStringLiteral("ServerTools")};
+        return sectionNames({Settings::ToolsSection});
     return {};
 }
 } // namespace
@@ -216,8 +224,7 @@ void TForm1::showEvent(QShowEvent* event)
 void TForm1::FormShow()
 {
     MessageBoxes::guarded(this, [this] {
-        const QString installDir = SettingsStore().ReadValue(
-            QStringLiteral("ProgramSettings"), QStringLiteral("InstallDir"), QStringLiteral("."));
+        const QString installDir = SettingsStore().ReadValue(Settings::InstallDir);
         if (installDir == QLatin1String("."))
             MessageBoxes::showMessage(
                 this, QStringLiteral("Please select your Quake 3 Maps Directory in Settings | Properties."));
@@ -306,9 +313,7 @@ void TForm1::Tothispageonly1Click()
 
 void TForm1::ToAllTarvoValues1Click()
 {
-    restoreDefaults({QStringLiteral("BotSettings"), QStringLiteral("AdvancedSettings"),
-                     QStringLiteral("MapSettings"), QStringLiteral("ServerSettings"),
-                     QStringLiteral("ServerTools")});
+    restoreDefaults(sectionNames(Settings::restoredSections()));
 }
 
 void TForm1::restoreDefaults(const QStringList& sections)

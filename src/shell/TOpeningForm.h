@@ -11,7 +11,6 @@ class TPropForm;
 class TCmdLineForm;
 class GameDirectoryList;
 class KnownGameProbe;
-class QLineEdit;
 
 // The splash window. Its nine timers load every stored setting into the controls in timed stages,
 // each stage one step of the event loop, while the progress bar runs.
@@ -50,7 +49,6 @@ private slots:
 
 private:
     void InitlizeDefaults();
-    void proposeQuakeDirectory(QLineEdit* quakeDir);
     void setStageText(const QString& text);
     QTimer* addTimer(const char* name, int interval, void (TOpeningForm::*stage)());
 

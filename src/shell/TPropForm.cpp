@@ -1,7 +1,10 @@
 #include "shell/TPropForm.h"
 #include "ui_TPropForm.h"
 
+#include "platform/KnownGameProbe.h"
+#include "settings/store/SettingReads.h"
 #include "settings/store/SettingsStore.h"
+#include "widgets/LoadInto.h"
 #include "widgets/MessageBoxes.h"
 
 #include <QDir>
@@ -31,6 +34,7 @@ TPropForm::TPropForm(QWidget* parent)
     connect(m_ui->Button2, &QPushButton::clicked, this, &TPropForm::Button2Click);
     connect(m_ui->SpeedButton1, &QToolButton::clicked, this, &TPropForm::SpeedButton1Click);
     connect(m_openDialog, &QFileDialog::accepted, this, &TPropForm::OpenDialog1Accepted);
+    connect(m_ui->Q3DirEdit, &QLineEdit::textChanged, this, &TPropForm::quakeDirectoryChanged);
 }
 
 TPropForm::~TPropForm()
@@ -82,12 +86,11 @@ void TPropForm::Button1Click()
 {
     const bool saved = MessageBoxes::guarded(this, [this] {
         SettingsStore store;
-        const QString section = QStringLiteral("ProgramSettings");
-        store.WriteValue(section, QStringLiteral("QuakeDir"), m_ui->Q3DirEdit->text());
-        store.WriteFlag(section, QStringLiteral("ShowMap"), m_ui->MapPrevCB->isChecked());
-        store.WriteFlag(section, QStringLiteral("Systray"), m_ui->SystrayCB->isChecked());
-        store.WriteFlag(section, QStringLiteral("AutoRestart"), m_ui->AutoRestartCB->isChecked());
-        store.WriteValue(section, QStringLiteral("MapsDir"), m_ui->Q3Maps->text());
+        store.WriteValue(Settings::QuakeDir, m_ui->Q3DirEdit->text());
+        store.WriteFlag(Settings::ShowMap, m_ui->MapPrevCB->isChecked());
+        store.WriteFlag(Settings::Systray, m_ui->SystrayCB->isChecked());
+        store.WriteFlag(Settings::AutoRestart, m_ui->AutoRestartCB->isChecked());
+        store.WriteValue(Settings::MapsDir, m_ui->Q3Maps->text());
     });
     if (!saved)
         return;
@@ -119,4 +122,40 @@ void TPropForm::OpenDialog1Accepted()
         return;
     }
     m_ui->Q3DirEdit->setText(QDir::toNativeSeparators(folder));
+}
+
+void TPropForm::loadFrom(SettingReads& reads, const KnownGameProbe* probe)
+{
+    reads.value([&](const SettingsStore& store) {
+        LoadInto::text(m_ui->Q3DirEdit, store.ReadValue(Settings::QuakeDir, QString()));
+        if (!store.HasValue(Settings::QuakeDir))
+            proposeQuakeDirectory(probe);
+    });
+    reads.value([&](const SettingsStore& store) {
+        LoadInto::text(m_ui->Q3Maps, store.ReadValue(Settings::MapsDir));
+    });
+    if (m_ui->Q3Maps->text().size() == 1)
+        reads.value([&](const SettingsStore& store) {
+            LoadInto::text(m_ui->Q3Maps, store.ReadValue(Settings::InstallDir) + QStringLiteral("/Maps"));
+        });
+    reads.value([&](const SettingsStore& store) {
+        LoadInto::check(m_ui->MapPrevCB, store.ReadFlag(Settings::ShowMap));
+    });
+    reads.value([&](const SettingsStore& store) {
+        LoadInto::check(m_ui->SystrayCB, store.ReadFlag(Settings::Systray));
+    });
+    reads.value([&](const SettingsStore& store) {
+        LoadInto::check(m_ui->AutoRestartCB, store.ReadFlag(Settings::AutoRestart));
+    });
+}
+
+void TPropForm::proposeQuakeDirectory(const KnownGameProbe* probe)
+{
+    // Only shown: the field is stored when the user accepts the dialog.
+    const QString found = probe ? probe->find() : QString();
+    if (found.isEmpty())
+        return;
+    const QString shown = QDir::toNativeSeparators(found);
+    LoadInto::text(m_ui->Q3DirEdit, shown);
+    setStatusText(QStringLiteral("Found a game in %1. Press Ok to keep it.").arg(shown));
 }

@@ -6,6 +6,8 @@ namespace Ui {
 class TPropForm;
 }
 class QFileDialog;
+class KnownGameProbe;
+class SettingReads;
 
 // The Properties dialog: the Quake and map picture folders and two program options.
 class TPropForm : public QDialog
@@ -27,6 +29,13 @@ public:
     QString statusText() const;
     void setStatusText(const QString& text);
 
+    // Loading: the stored folders and options. Without a stored Quake folder, the one the probe
+    // finds is shown (not stored) and proposed on the status line.
+    void loadFrom(SettingReads& reads, const KnownGameProbe* probe);
+
+signals:
+    void quakeDirectoryChanged(const QString& directory);
+
 private slots:
     void Button1Click();
     void Button2Click();
@@ -34,6 +43,8 @@ private slots:
     void OpenDialog1Accepted();
 
 private:
+    void proposeQuakeDirectory(const KnownGameProbe* probe);
+
     Ui::TPropForm* m_ui;
     QFileDialog* m_openDialog;
 };

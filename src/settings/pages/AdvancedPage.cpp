@@ -2,12 +2,12 @@
 #include "ui_AdvancedPage.h"
 
 #include "launch/core/ScriptText.h"
+#include "settings/pages/StoredControls.h"
+#include "settings/store/ListCodec.h"
+#include "settings/store/SettingReads.h"
+#include "widgets/LoadInto.h"
 #include "widgets/StoreWrite.h"
 #include "widgets/TypingRefusal.h"
-
-namespace {
-const QString AdvancedSettings = QStringLiteral("AdvancedSettings");
-} // namespace
 
 AdvancedPage::AdvancedPage(QWidget* parent) : QWidget(parent), m_ui(std::make_unique<Ui::AdvancedPage>())
 {
@@ -64,105 +64,134 @@ QPlainTextEdit* AdvancedPage::scriptBuffer() const
     return m_ui->SrvFileMemo;
 }
 
-void AdvancedPage::storeValue(const QString& name, SpinField* field)
+void AdvancedPage::storeValue(Settings::Key key, SpinField* field)
 {
-    writeStore(this, [&](SettingsStore& store) { store.WriteInt(AdvancedSettings, name, field->value()); });
+    writeStore(this, [&](SettingsStore& store) { store.WriteInt(key, field->value()); });
 }
 
-void AdvancedPage::storeState(const QString& name, QCheckBox* box)
+void AdvancedPage::storeState(Settings::Key key, QCheckBox* box)
 {
-    writeStore(this,
-               [&](SettingsStore& store) { store.WriteFlag(AdvancedSettings, name, box->isChecked()); });
+    writeStore(this, [&](SettingsStore& store) { store.WriteFlag(key, box->isChecked()); });
 }
 
 void AdvancedPage::SrvPWEditChange()
 {
     writeStore(this, [&](SettingsStore& store) {
-        store.WriteValue(AdvancedSettings, QStringLiteral("Password"), m_ui->SrvPWEdit->text());
+        store.WriteValue(Settings::ServerPassword, m_ui->SrvPWEdit->text());
     });
 }
 
 void AdvancedPage::SpinMaxRateChange()
 {
-    storeValue(QStringLiteral("MaxRate"), m_ui->SpinMaxRate);
+    storeValue(Settings::MaxRate, m_ui->SpinMaxRate);
 }
 
 void AdvancedPage::SpinQuadChange()
 {
-    storeValue(QStringLiteral("QuadFactor"), m_ui->SpinQuad);
+    storeValue(Settings::QuadFactor, m_ui->SpinQuad);
 }
 
 void AdvancedPage::SpinForRespawnChange()
 {
-    storeValue(QStringLiteral("ForceRespawn"), m_ui->SpinForRespawn);
+    storeValue(Settings::ForceRespawn, m_ui->SpinForRespawn);
 }
 
 void AdvancedPage::SpinWepRespawnChange()
 {
-    storeValue(QStringLiteral("WeaponRespawn"), m_ui->SpinWepRespawn);
+    storeValue(Settings::WeaponRespawn, m_ui->SpinWepRespawn);
 }
 
 void AdvancedPage::SpinGravityChange()
 {
-    storeValue(QStringLiteral("Gravity"), m_ui->SpinGravity);
+    storeValue(Settings::Gravity, m_ui->SpinGravity);
 }
 
 void AdvancedPage::SpinSpeedChange()
 {
-    storeValue(QStringLiteral("Speed"), m_ui->SpinSpeed);
+    storeValue(Settings::Speed, m_ui->SpinSpeed);
 }
 
 void AdvancedPage::SpinKnockbackChange()
 {
-    storeValue(QStringLiteral("Knockback"), m_ui->SpinKnockback);
+    storeValue(Settings::Knockback, m_ui->SpinKnockback);
 }
 
 void AdvancedPage::SpinPortChange()
 {
-    storeValue(QStringLiteral("Port"), m_ui->SpinPort);
+    storeValue(Settings::Port, m_ui->SpinPort);
 }
 
 void AdvancedPage::PureCBClick()
 {
-    storeState(QStringLiteral("PS"), m_ui->PureCB);
+    storeState(Settings::PureServerRule, m_ui->PureCB);
 }
 
 void AdvancedPage::ConDBClick()
 {
-    storeState(QStringLiteral("CD"), m_ui->ConDB);
+    storeState(Settings::ConsoleDebug, m_ui->ConDB);
 }
 
 void AdvancedPage::downloadsCBClick()
 {
-    storeState(QStringLiteral("downloads"), m_ui->downloadsCB);
+    storeState(Settings::AllowDownloads, m_ui->downloadsCB);
 }
 
 void AdvancedPage::faCBClick()
 {
-    storeState(QStringLiteral("FA"), m_ui->faCB);
+    storeState(Settings::ForceAutoJoin, m_ui->faCB);
 }
 
 void AdvancedPage::fbCBClick()
 {
-    storeState(QStringLiteral("FB"), m_ui->fbCB);
+    storeState(Settings::ForceBalance, m_ui->fbCB);
 }
 
 void AdvancedPage::avCBClick()
 {
-    storeState(QStringLiteral("AV"), m_ui->avCB);
+    storeState(Settings::AllowVoting, m_ui->avCB);
 }
 
 void AdvancedPage::adrCBClick()
 {
-    storeState(QStringLiteral("ADR"), m_ui->adrCB);
+    storeState(Settings::AllowDemoRecording, m_ui->adrCB);
 }
 
 void AdvancedPage::ecCBClick()
 {
-    storeState(QStringLiteral("EC"), m_ui->ecCB);
+    storeState(Settings::EnableCheats, m_ui->ecCB);
 }
 
 void AdvancedPage::ebCBClick()
 {
-    storeState(QStringLiteral("EB"), m_ui->ebCB);
+    storeState(Settings::EnableBanList, m_ui->ebCB);
+}
+
+void AdvancedPage::loadServerPureFrom(SettingReads& reads)
+{
+    StoredControls::loadCheck(reads, m_ui->PureCB, Settings::PureServer);
+}
+
+void AdvancedPage::loadFrom(SettingReads& reads)
+{
+    StoredControls::loadText(reads, m_ui->SrvPWEdit, Settings::ServerPassword);
+    const QList<QPair<Settings::Key, SpinField*>> spins = {
+        {Settings::MaxRate, m_ui->SpinMaxRate},         {Settings::QuadFactor, m_ui->SpinQuad},
+        {Settings::ForceRespawn, m_ui->SpinForRespawn}, {Settings::WeaponRespawn, m_ui->SpinWepRespawn},
+        {Settings::Gravity, m_ui->SpinGravity},         {Settings::Speed, m_ui->SpinSpeed},
+        {Settings::Knockback, m_ui->SpinKnockback},
+    };
+    for (const auto& [key, field] : spins)
+        StoredControls::loadSpin(reads, field, key);
+    const QList<QPair<Settings::Key, QCheckBox*>> boxes = {
+        {Settings::PureServerRule, m_ui->PureCB},      {Settings::ConsoleDebug, m_ui->ConDB},
+        {Settings::AllowDownloads, m_ui->downloadsCB}, {Settings::ForceAutoJoin, m_ui->faCB},
+        {Settings::ForceBalance, m_ui->fbCB},          {Settings::AllowVoting, m_ui->avCB},
+        {Settings::AllowDemoRecording, m_ui->adrCB},   {Settings::EnableCheats, m_ui->ecCB},
+        {Settings::EnableBanList, m_ui->ebCB},
+    };
+    for (const auto& [key, box] : boxes)
+        StoredControls::loadCheck(reads, box, key);
+    reads.value([&](const SettingsStore& store) {
+        LoadInto::listItems(m_ui->BanListBox, SplitList(store.ReadValue(Settings::BanIPList)));
+    });
 }

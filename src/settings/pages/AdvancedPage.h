@@ -1,12 +1,15 @@
 #pragma once
 
+#include "settings/store/SettingsTable.h"
 #include <QString>
+
 #include <QWidget>
 
 #include <memory>
 
 class QCheckBox;
 class QPlainTextEdit;
+class SettingReads;
 class SpinField;
 
 namespace Ui {
@@ -48,7 +51,12 @@ public:
     Ui::AdvancedPage* ui() const { return m_ui.get(); }
 
     AdvancedValues values() const;
-    // The hidden field that holds the last server script or exported map list.
+
+    // Loading: the page's own values, and the server's pure setting that the Startup stage puts
+    // into the Pure Server box before them.
+    void loadFrom(SettingReads& reads);
+    void loadServerPureFrom(SettingReads& reads);
+    // The hidden text buffer in which the launch assembles the server script.
     QPlainTextEdit* scriptBuffer() const;
 
 signals:
@@ -76,8 +84,8 @@ private slots:
     void ebCBClick();
 
 private:
-    void storeValue(const QString& name, SpinField* field);
-    void storeState(const QString& name, QCheckBox* box);
+    void storeValue(Settings::Key key, SpinField* field);
+    void storeState(Settings::Key key, QCheckBox* box);
 
     std::unique_ptr<Ui::AdvancedPage> m_ui;
 };

@@ -2,12 +2,11 @@
 #include "ui_RemoteAccessPage.h"
 
 #include "launch/core/ScriptText.h"
+#include "settings/pages/StoredControls.h"
+#include "settings/store/SettingReads.h"
+#include "widgets/LoadInto.h"
 #include "widgets/StoreWrite.h"
 #include "widgets/TypingRefusal.h"
-
-namespace {
-const QString ServerSettings = QStringLiteral("ServerSettings");
-} // namespace
 
 RemoteAccessPage::RemoteAccessPage(QWidget* parent)
     : QWidget(parent), m_ui(std::make_unique<Ui::RemoteAccessPage>())
@@ -29,13 +28,25 @@ RemoteAccessValues RemoteAccessPage::values() const
 void RemoteAccessPage::AllowRCON_CBClick()
 {
     writeStore(this, [&](SettingsStore& store) {
-        store.WriteFlag(ServerSettings, QStringLiteral("AllowRCon"), m_ui->AllowRCON_CB->isChecked());
+        store.WriteFlag(Settings::AllowRCon, m_ui->AllowRCON_CB->isChecked());
     });
 }
 
 void RemoteAccessPage::RCONEditChange()
 {
-    writeStore(this, [&](SettingsStore& store) {
-        store.WriteValue(ServerSettings, QStringLiteral("RConPW"), m_ui->RCONEdit->text());
+    writeStore(this,
+               [&](SettingsStore& store) { store.WriteValue(Settings::RConPW, m_ui->RCONEdit->text()); });
+}
+
+void RemoteAccessPage::loadServerValuesFrom(SettingReads& reads)
+{
+    StoredControls::loadText(reads, m_ui->RCONEdit, Settings::RConPW);
+    StoredControls::loadCheck(reads, m_ui->TarvoClientCheckBox, Settings::TarvoClients);
+}
+
+void RemoteAccessPage::loadAccessFrom(SettingReads& reads)
+{
+    reads.value([&](const SettingsStore& store) {
+        LoadInto::check(m_ui->AllowRCON_CB, store.ReadFlag(Settings::AllowRCon));
     });
 }

@@ -8,6 +8,7 @@
 namespace Ui {
 class RemoteAccessPage;
 }
+class SettingReads;
 
 // What the Remote Access page shows, as the launch and Save Settings take it.
 struct RemoteAccessValues
@@ -29,6 +30,11 @@ public:
     Ui::RemoteAccessPage* ui() const { return m_ui.get(); }
 
     RemoteAccessValues values() const;
+
+    // Loading, one part per loader stage: the password and client option with the server's
+    // settings, then whether remote console requests are taken.
+    void loadServerValuesFrom(SettingReads& reads);
+    void loadAccessFrom(SettingReads& reads);
 
 signals:
     // A text for the main window's status line.

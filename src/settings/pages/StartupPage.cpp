@@ -2,8 +2,12 @@
 #include "ui_StartupPage.h"
 
 #include "launch/core/ScriptText.h"
+#include "settings/pages/StoredControls.h"
 #include "settings/store/BotFlags.h"
+#include "settings/store/IntegerText.h"
+#include "settings/store/SettingReads.h"
 #include "widgets/EditableCombo.h"
+#include "widgets/LoadInto.h"
 #include "widgets/StoreWrite.h"
 #include "widgets/TypingRefusal.h"
 
@@ -11,8 +15,14 @@
 #include <QSignalBlocker>
 
 namespace {
-const QString ServerSettings = QStringLiteral("ServerSettings");
-const QString BotSettings = QStringLiteral("BotSettings");
+// Reads a stored text that must be an integer when present.
+int integerText(const QString& text)
+{
+    const std::optional<qint32> value = parseInteger(text);
+    if (!value)
+        throw StoreError::notAnInteger(text);
+    return *value;
+}
 } // namespace
 
 StartupPage::StartupPage(QWidget* parent) : QWidget(parent), m_ui(std::make_unique<Ui::StartupPage>())
@@ -103,17 +113,6 @@ void StartupPage::showServerType(int index)
     m_ui->ServerTypeBox->setCurrentIndex(index);
 }
 
-void StartupPage::showNoStartMap()
-{
-    const QSignalBlocker quiet(m_ui->StartMapBox);
-    m_ui->StartMapBox->setCurrentText(QStringLiteral("<none>"));
-}
-
-QComboBox* StartupPage::gameDirBox() const
-{
-    return m_ui->GameDirCombo;
-}
-
 void StartupPage::setBotTicks(const QList<bool>& ticks)
 {
     m_settingTicks = true;
@@ -138,52 +137,48 @@ QString StartupPage::skillLevelText(int level)
 void StartupPage::ServerNameEditChange()
 {
     writeStore(this, [&](SettingsStore& store) {
-        store.WriteValue(ServerSettings, QStringLiteral("ServerName"), m_ui->ServerNameEdit->text());
+        store.WriteValue(Settings::ServerName, m_ui->ServerNameEdit->text());
     });
 }
 
 void StartupPage::MotdEditChange()
 {
-    writeStore(this, [&](SettingsStore& store) {
-        store.WriteValue(ServerSettings, QStringLiteral("MOTD"), m_ui->MotdEdit->text());
-    });
+    writeStore(this, [&](SettingsStore& store) { store.WriteValue(Settings::MOTD, m_ui->MotdEdit->text()); });
 }
 
 void StartupPage::GameTypeBoxChange()
 {
     writeStore(this, [&](SettingsStore& store) {
-        store.WriteValue(ServerSettings, QStringLiteral("GameTypeText"), m_ui->GameTypeBox->currentText());
-        store.WriteInt(ServerSettings, QStringLiteral("GameType"), m_ui->GameTypeBox->currentIndex());
+        store.WriteValue(Settings::GameTypeText, m_ui->GameTypeBox->currentText());
+        store.WriteInt(Settings::GameType, m_ui->GameTypeBox->currentIndex());
     });
 }
 
 void StartupPage::ServerTypeBoxChange()
 {
     writeStore(this, [&](SettingsStore& store) {
-        store.WriteValue(ServerSettings, QStringLiteral("ServerType"), m_ui->ServerTypeBox->currentText());
+        store.WriteValue(Settings::ServerType, m_ui->ServerTypeBox->currentText());
     });
 }
 
 void StartupPage::memtouseChange()
 {
-    writeStore(this, [&](SettingsStore& store) {
-        store.WriteInt(ServerSettings, QStringLiteral("Memory"), m_ui->memtouse->value());
-    });
+    writeStore(this,
+               [&](SettingsStore& store) { store.WriteInt(Settings::Memory, m_ui->memtouse->value()); });
 }
 
 void StartupPage::StartMapBoxChange()
 {
     writeStore(this, [&](SettingsStore& store) {
-        store.WriteValue(ServerSettings, QStringLiteral("StartMap"), m_ui->StartMapBox->currentText());
+        store.WriteValue(Settings::StartMap, m_ui->StartMapBox->currentText());
     });
 }
 
 void StartupPage::MaxPlayersChange()
 {
     const int value = m_ui->MaxPlayers->value();
-    const bool stored = writeStore(this, [&](SettingsStore& store) {
-        store.WriteInt(ServerSettings, QStringLiteral("MaxPlayers"), value);
-    });
+    const bool stored =
+        writeStore(this, [&](SettingsStore& store) { store.WriteInt(Settings::MaxPlayers, value); });
     if (stored)
         emit statusMessage(QStringLiteral("Max players allowed is: %1").arg(value));
 }
@@ -192,57 +187,51 @@ void StartupPage::TimeLimitChange()
 {
     const int value = m_ui->TimeLimit->value();
     emit statusMessage(QStringLiteral("TimeLimit: %1").arg(value));
-    writeStore(this, [&](SettingsStore& store) {
-        store.WriteInt(ServerSettings, QStringLiteral("TimeLimit"), value);
-    });
+    writeStore(this, [&](SettingsStore& store) { store.WriteInt(Settings::TimeLimit, value); });
 }
 
 void StartupPage::FraglimitChange()
 {
     const int value = m_ui->Fraglimit->value();
     emit statusMessage(QStringLiteral("FragLimit: %1").arg(value));
-    writeStore(this, [&](SettingsStore& store) {
-        store.WriteInt(ServerSettings, QStringLiteral("FragLimit"), value);
-    });
+    writeStore(this, [&](SettingsStore& store) { store.WriteInt(Settings::FragLimit, value); });
 }
 
 void StartupPage::BotListBox1Click()
 {
     if (m_settingTicks)
         return;
-    writeStore(this, [&](SettingsStore& store) {
-        store.WriteValue(BotSettings, QStringLiteral("BotList"), BotFlags(botTicks()));
-    });
+    writeStore(this,
+               [&](SettingsStore& store) { store.WriteValue(Settings::BotList, BotFlags(botTicks())); });
 }
 
 void StartupPage::SpinBotMinChange()
 {
-    writeStore(this, [&](SettingsStore& store) {
-        store.WriteInt(BotSettings, QStringLiteral("MinBots"), m_ui->SpinBotMin->value());
-    });
+    writeStore(this,
+               [&](SettingsStore& store) { store.WriteInt(Settings::MinBots, m_ui->SpinBotMin->value()); });
 }
 
 void StartupPage::BotRB1Click()
 {
     writeStore(this, [&](SettingsStore& store) {
-        store.WriteFlag(BotSettings, QStringLiteral("AutoKick"), m_ui->BotRB1->isChecked());
-        store.WriteFlag(BotSettings, QStringLiteral("KeepBots"), false);
+        store.WriteFlag(Settings::AutoKick, m_ui->BotRB1->isChecked());
+        store.WriteFlag(Settings::KeepBots, false);
     });
 }
 
 void StartupPage::BotRB2Click()
 {
     writeStore(this, [&](SettingsStore& store) {
-        store.WriteFlag(BotSettings, QStringLiteral("KeepBots"), m_ui->BotRB2->isChecked());
-        store.WriteFlag(BotSettings, QStringLiteral("AutoKick"), false);
+        store.WriteFlag(Settings::KeepBots, m_ui->BotRB2->isChecked());
+        store.WriteFlag(Settings::AutoKick, false);
     });
 }
 
 void StartupPage::SpinBotLevelChange()
 {
     const int level = m_ui->SpinBotLevel->value();
-    const bool stored = writeStore(
-        this, [&](SettingsStore& store) { store.WriteInt(BotSettings, QStringLiteral("Botlevel"), level); });
+    const bool stored =
+        writeStore(this, [&](SettingsStore& store) { store.WriteInt(Settings::Botlevel, level); });
     if (stored)
         emit statusMessage(skillLevelText(level));
 }
@@ -250,6 +239,71 @@ void StartupPage::SpinBotLevelChange()
 void StartupPage::BotChatBoxClick()
 {
     writeStore(this, [&](SettingsStore& store) {
-        store.WriteFlag(BotSettings, QStringLiteral("NoBotChat"), m_ui->BotChatBox->isChecked());
+        store.WriteFlag(Settings::NoBotChat, m_ui->BotChatBox->isChecked());
     });
+}
+
+void StartupPage::loadBotsFrom(SettingReads& reads)
+{
+    reads.value([&](const SettingsStore& store) {
+        LoadInto::ticks(m_ui->BotListBox1,
+                        ReadBotFlags(store.ReadValue(Settings::BotList), m_ui->BotListBox1->count()));
+    });
+    // A text that is no integer ends the stage.
+    reads.value([&](const SettingsStore& store) {
+        const QString minBots = store.ReadValue(Settings::MinBots, QString());
+        LoadInto::spin(m_ui->SpinBotMin, minBots.isEmpty() ? 0 : integerText(minBots));
+    });
+    reads.value([&](const SettingsStore& store) {
+        LoadInto::radio(m_ui->BotRB1, store.ReadFlag(Settings::AutoKick, m_ui->BotRB1->isChecked()));
+    });
+    reads.value([&](const SettingsStore& store) {
+        LoadInto::radio(m_ui->BotRB2, store.ReadFlag(Settings::KeepBots, m_ui->BotRB2->isChecked()));
+    });
+    reads.value([&](const SettingsStore& store) {
+        const QString botLevel = store.ReadValue(Settings::Botlevel, QString());
+        if (!botLevel.isEmpty())
+            LoadInto::spin(m_ui->SpinBotLevel, integerText(botLevel));
+    });
+    StoredControls::loadCheck(reads, m_ui->BotChatBox, Settings::NoBotChat);
+}
+
+void StartupPage::loadServerFrom(SettingReads& reads)
+{
+    StoredControls::loadText(reads, m_ui->ServerNameEdit, Settings::ServerName);
+    StoredControls::loadText(reads, m_ui->MotdEdit, Settings::MOTD);
+    reads.value([&](const SettingsStore& store) {
+        LoadInto::comboText(m_ui->GameTypeBox, store.ReadValue(Settings::GameTypeText));
+    });
+    reads.value([&](const SettingsStore& store) {
+        LoadInto::comboIndex(m_ui->GameTypeBox, store.ReadInt(Settings::GameType));
+    });
+    reads.value([&](const SettingsStore& store) {
+        LoadInto::comboText(m_ui->ServerTypeBox,
+                            store.ReadValue(Settings::ServerType, m_ui->ServerTypeBox->currentText()));
+    });
+    StoredControls::loadSpin(reads, m_ui->memtouse, Settings::Memory);
+    reads.value([&](const SettingsStore& store) {
+        LoadInto::comboText(m_ui->StartMapBox,
+                            store.ReadValue(Settings::StartMap, m_ui->StartMapBox->currentText()));
+    });
+    StoredControls::loadSpin(reads, m_ui->MaxPlayers, Settings::MaxPlayers);
+    StoredControls::loadSpin(reads, m_ui->TimeLimit, Settings::TimeLimit);
+    StoredControls::loadSpin(reads, m_ui->Fraglimit, Settings::FragLimit);
+}
+
+void StartupPage::appendGameDirectories(const QStringList& choices)
+{
+    LoadInto::appendChoices(m_ui->GameDirCombo, choices);
+}
+
+QComboBox* StartupPage::gameDirectoryBox() const
+{
+    return m_ui->GameDirCombo;
+}
+
+void StartupPage::showNoStartMap()
+{
+    const QSignalBlocker quiet(m_ui->StartMapBox);
+    m_ui->StartMapBox->setCurrentText(QStringLiteral("<none>"));
 }

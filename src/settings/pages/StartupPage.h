@@ -11,6 +11,8 @@ class QComboBox;
 namespace Ui {
 class StartupPage;
 }
+class QComboBox;
+class SettingReads;
 
 // What the Startup page shows, read as the launch and Save Settings take it: number fields hold
 // their value already read (their minimum when the text is no integer); the port is the text shown.
@@ -55,13 +57,18 @@ public:
     StartupValues values() const;
     // Shows another server type without storing it (the launch's normalised choice).
     void showServerType(int index);
-    // Shows "<none>" as the start map without storing it.
-    void showNoStartMap();
-    // The game directory box, for the picks offered in it.
-    QComboBox* gameDirBox() const;
 
     // "Bot skill level: 4 - Hardcore"; levels without a name end with " - ".
     static QString skillLevelText(int level);
+
+    // Loading, one part per loader stage: the bot settings, then the server's.
+    void loadBotsFrom(SettingReads& reads);
+    void loadServerFrom(SettingReads& reads);
+    // Offers more game directories, keeping what the box shows.
+    void appendGameDirectories(const QStringList& choices);
+    QComboBox* gameDirectoryBox() const;
+    // Shows no start map; the stored one stays as it was.
+    void showNoStartMap();
 
 signals:
     // A text for the main window's status line.

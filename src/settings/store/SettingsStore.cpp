@@ -151,13 +151,9 @@ QString SettingsStore::defaultKeyFilePath()
 
 bool SettingsStore::isProtected(const QString& section, const QString& name)
 {
-    static const std::pair<QLatin1String, QLatin1String> passwords[] = {
-        {QLatin1String("ServerSettings"), QLatin1String("RConPW")},
-        {QLatin1String("AdvancedSettings"), QLatin1String("Password")},
-        {QLatin1String("ServerTools"), QLatin1String("LPBRCon")},
-    };
-    for (const auto& [s, n] : passwords) {
-        if (section.compare(s, Qt::CaseInsensitive) == 0 && name.compare(n, Qt::CaseInsensitive) == 0)
+    for (const Settings::Entry& entry : Settings::table()) {
+        if (entry.isProtected && name.compare(QLatin1StringView(entry.name), Qt::CaseInsensitive) == 0 &&
+            section.compare(Settings::sectionName(entry.section), Qt::CaseInsensitive) == 0)
             return true;
     }
     return false;
@@ -270,4 +266,66 @@ void SettingsStore::DeleteSection(const QString& section)
         return;
     if (!edit.commit())
         throw StoreError::cannotWrite(section);
+}
+
+QString SettingsStore::ReadValue(Settings::Key key, const QString& defaultValue) const
+{
+    return ReadValue(Settings::sectionName(key), Settings::name(key), defaultValue);
+}
+
+QString SettingsStore::ReadValue(Settings::Key key) const
+{
+    Q_ASSERT(Settings::entry(key).defaultValue);
+    return ReadValue(key, Settings::defaultText(key));
+}
+
+bool SettingsStore::HasValue(Settings::Key key) const
+{
+    return HasValue(Settings::sectionName(key), Settings::name(key));
+}
+
+void SettingsStore::WriteValue(Settings::Key key, const QString& value)
+{
+    WriteValue(Settings::sectionName(key), Settings::name(key), value);
+}
+
+qint32 SettingsStore::ReadInt(Settings::Key key, qint32 defaultValue) const
+{
+    Q_ASSERT(Settings::entry(key).kind == Settings::Kind::Integer);
+    return ReadInt(Settings::sectionName(key), Settings::name(key), defaultValue);
+}
+
+qint32 SettingsStore::ReadInt(Settings::Key key) const
+{
+    Q_ASSERT(Settings::entry(key).defaultValue);
+    return ReadInt(key, Settings::defaultText(key).toInt());
+}
+
+void SettingsStore::WriteInt(Settings::Key key, qint32 value)
+{
+    Q_ASSERT(Settings::entry(key).kind == Settings::Kind::Integer);
+    WriteInt(Settings::sectionName(key), Settings::name(key), value);
+}
+
+bool SettingsStore::ReadFlag(Settings::Key key, bool defaultValue) const
+{
+    Q_ASSERT(Settings::entry(key).kind == Settings::Kind::Flag);
+    return ReadFlag(Settings::sectionName(key), Settings::name(key), defaultValue);
+}
+
+bool SettingsStore::ReadFlag(Settings::Key key) const
+{
+    Q_ASSERT(Settings::entry(key).defaultValue);
+    return ReadFlag(key, Settings::defaultText(key) != QLatin1String("0"));
+}
+
+void SettingsStore::WriteFlag(Settings::Key key, bool value)
+{
+    Q_ASSERT(Settings::entry(key).kind == Settings::Kind::Flag);
+    WriteFlag(Settings::sectionName(key), Settings::name(key), value);
+}
+
+void SettingsStore::DeleteSection(Settings::Section section)
+{
+    DeleteSection(Settings::sectionName(section));
 }

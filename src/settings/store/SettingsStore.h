@@ -1,5 +1,7 @@
 #pragma once
 
+#include "settings/store/SettingsTable.h"
+
 #include <QString>
 
 class SecretBox;
@@ -31,7 +33,21 @@ public:
     void WriteFlag(const QString& section, const QString& name, bool value);
     void DeleteSection(const QString& section);
 
-    // True for the three values that hold passwords and are kept in protected form.
+    // The same, for a value of the settings table. Those without a default of their own read the
+    // table's default.
+    QString ReadValue(Settings::Key key, const QString& defaultValue) const;
+    QString ReadValue(Settings::Key key) const;
+    bool HasValue(Settings::Key key) const;
+    void WriteValue(Settings::Key key, const QString& value);
+    qint32 ReadInt(Settings::Key key, qint32 defaultValue) const;
+    qint32 ReadInt(Settings::Key key) const;
+    void WriteInt(Settings::Key key, qint32 value);
+    bool ReadFlag(Settings::Key key, bool defaultValue) const;
+    bool ReadFlag(Settings::Key key) const;
+    void WriteFlag(Settings::Key key, bool value);
+    void DeleteSection(Settings::Section section);
+
+    // True for the values the settings table marks as passwords: they are kept in protected form.
     static bool isProtected(const QString& section, const QString& name);
 
 private:

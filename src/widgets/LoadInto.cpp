@@ -1,4 +1,4 @@
-#include "shell/LoadInto.h"
+#include "widgets/LoadInto.h"
 
 #include "widgets/SpinField.h"
 #include "widgets/TypingLimit.h"
