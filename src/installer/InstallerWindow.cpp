@@ -7,6 +7,7 @@
 #include "platform/CurrentDirectory.h"
 #include "platform/DesktopServices.h"
 #include "platform/FileCopy.h"
+#include "settings/StoreWrite.h"
 #include "settings/store/SettingsStore.h"
 #include "widgets/MessageBoxes.h"
 #include "widgets/PlainText.h"

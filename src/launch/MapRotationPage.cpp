@@ -2,13 +2,13 @@
 #include "ui_MapRotationPage.h"
 
 #include "launch/core/MapListExport.h"
-#include "launch/core/ScriptText.h"
 #include "launch/core/TextFileEncoding.h"
 #include "platform/GameImage.h"
 #include "platform/Pk3Archive.h"
+#include "settings/ScriptText.h"
+#include "settings/StoreWrite.h"
 #include "settings/store/ListCodec.h"
 #include "widgets/MessageBoxes.h"
-#include "widgets/StoreWrite.h"
 
 #include <QFileDialog>
 #include <QFileInfo>

@@ -1,13 +1,13 @@
 #include "lpb/LpbKicker.h"
 #include "ui_LpbKickerPage.h"
 
-#include "launch/BanIpList.h"
 #include "lpb/LpbKickerPage.h"
 #include "lpb/LpbLog.h"
 #include "lpb/TStatusForm.h"
 #include "lpb/core/LpbPolicy.h"
 #include "lpb/core/RconCommands.h"
 #include "lpb/core/StatusReplyParser.h"
+#include "settings/BanIpList.h"
 #include "widgets/MessageBoxes.h"
 #include "widgets/SpinField.h"
 

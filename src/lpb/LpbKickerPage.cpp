@@ -1,7 +1,7 @@
 #include "lpb/LpbKickerPage.h"
 #include "ui_LpbKickerPage.h"
 
-#include "widgets/StoreWrite.h"
+#include "settings/StoreWrite.h"
 
 #include <QEvent>
 #include <QHeaderView>

@@ -1,8 +1,8 @@
 #include "lpb/LpbLog.h"
 
-#include "launch/BanIpList.h"
 #include "lpb/core/LpbPolicy.h"
 #include "lpb/core/RtfDocument.h"
+#include "settings/BanIpList.h"
 #include "widgets/Controls.h"
 #include "widgets/MessageBoxes.h"
 

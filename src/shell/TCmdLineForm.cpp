@@ -2,6 +2,7 @@
 #include "ui_TCmdLineForm.h"
 
 #include "launch/core/LaunchAdditions.h"
+#include "settings/StoreWrite.h"
 #include "settings/store/SettingsStore.h"
 #include "widgets/MessageBoxes.h"
 #include "widgets/TypingLimit.h"

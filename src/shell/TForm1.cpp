@@ -5,16 +5,17 @@
 #include "launch/MapRotationPage.h"
 #include "lpb/LpbKickerPage.h"
 #include "platform/DetachedProcess.h"
+#include "settings/StoreWrite.h"
 #include "settings/pages/AdvancedPage.h"
 #include "settings/pages/RemoteAccessPage.h"
 #include "settings/pages/StartupPage.h"
 #include "settings/store/SettingsStore.h"
-#include "shell/ShellPictures.h"
 #include "shell/TAboutForm.h"
 #include "shell/TCmdLineForm.h"
 #include "shell/TPropForm.h"
 #include "widgets/Controls.h"
 #include "widgets/MessageBoxes.h"
+#include "widgets/ShellPictures.h"
 #include "widgets/SpinField.h"
 
 #include <QApplication>

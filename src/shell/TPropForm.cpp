@@ -1,6 +1,7 @@
 #include "shell/TPropForm.h"
 #include "ui_TPropForm.h"
 
+#include "settings/StoreWrite.h"
 #include "settings/store/SettingsStore.h"
 #include "widgets/MessageBoxes.h"
 

@@ -2,11 +2,11 @@
 #include "GameServerFixture.h"
 #include "TempSettings.h"
 
-#include "launch/BanIpList.h"
 #include "lpb/LpbKicker.h"
 #include "lpb/LpbKickerPage.h"
 #include "lpb/LpbLog.h"
 #include "lpb/TStatusForm.h"
+#include "settings/BanIpList.h"
 #include "settings/store/SettingsStore.h"
 #include "ui_LpbKickerPage.h"
 #include "ui_TStatusForm.h"

@@ -1,8 +1,8 @@
 #include "settings/pages/AdvancedPage.h"
 #include "ui_AdvancedPage.h"
 
-#include "launch/core/ScriptText.h"
-#include "widgets/StoreWrite.h"
+#include "settings/ScriptText.h"
+#include "settings/StoreWrite.h"
 #include "widgets/TypingRefusal.h"
 
 namespace {

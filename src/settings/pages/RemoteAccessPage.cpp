@@ -1,8 +1,8 @@
 #include "settings/pages/RemoteAccessPage.h"
 #include "ui_RemoteAccessPage.h"
 
-#include "launch/core/ScriptText.h"
-#include "widgets/StoreWrite.h"
+#include "settings/ScriptText.h"
+#include "settings/StoreWrite.h"
 #include "widgets/TypingRefusal.h"
 
 namespace {

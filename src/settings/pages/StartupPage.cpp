@@ -1,10 +1,10 @@
 #include "settings/pages/StartupPage.h"
 #include "ui_StartupPage.h"
 
-#include "launch/core/ScriptText.h"
+#include "settings/ScriptText.h"
+#include "settings/StoreWrite.h"
 #include "settings/store/BotFlags.h"
 #include "widgets/EditableCombo.h"
-#include "widgets/StoreWrite.h"
 #include "widgets/TypingRefusal.h"
 
 #include <QListWidgetItem>
