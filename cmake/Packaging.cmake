@@ -19,7 +19,7 @@ endforeach()
 set(_icons ${_icon_dir}/tarvo-server.png ${_icon_dir}/tarvo-setup.png)
 
 add_executable(make_map_pictures src/installer/tools/make_map_pictures.cpp)
-target_link_libraries(make_map_pictures PRIVATE tarvo_srv_ui tarvo_installer_ui)
+target_link_libraries(make_map_pictures PRIVATE tarvo_installer tarvo_widgets)
 add_custom_command(OUTPUT ${_map_pictures} ${_icons}
   COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0
           $<TARGET_FILE:make_map_pictures> ${TARVO_DIST_DIR} ${_icon_dir} ${TARVO_STOCK_MAPS}

@@ -2,7 +2,7 @@
 // 32-bit value written in decimal and hex reading back as itself.
 
 #include "FuzzInput.h"
-#include "settings/store/IntegerText.h"
+#include "widgets/IntegerText.h"
 
 #include <cstring>
 #include <optional>

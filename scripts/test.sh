@@ -5,6 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh --with-tests
 bash scripts/check_format.sh
+bash scripts/check_layers.sh
 
 jobs=$(nproc)
 export QT_QPA_PLATFORM=offscreen

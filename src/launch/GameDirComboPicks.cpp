@@ -1,6 +1,7 @@
 #include "launch/GameDirComboPicks.h"
 
 #include "launch/GameDirectoryList.h"
+#include "settings/StoreWrite.h"
 #include "widgets/MessageBoxes.h"
 
 #include <QComboBox>

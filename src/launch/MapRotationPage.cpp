@@ -2,15 +2,15 @@
 #include "ui_MapRotationPage.h"
 
 #include "launch/core/MapListExport.h"
-#include "launch/core/ScriptText.h"
 #include "launch/core/TextFileEncoding.h"
 #include "platform/GameImage.h"
 #include "platform/Pk3Archive.h"
+#include "settings/ScriptText.h"
+#include "settings/StoreWrite.h"
 #include "settings/store/ListCodec.h"
 #include "settings/store/SettingReads.h"
 #include "widgets/LoadInto.h"
 #include "widgets/MessageBoxes.h"
-#include "widgets/StoreWrite.h"
 
 #include <QFileDialog>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "console/core/ConsoleOutputText.h"
 #include "launch/core/RestartBudget.h"
+#include "platform/ConsoleOutputText.h"
 #include "platform/ServerStarter.h"
 
 #include <QElapsedTimer>

@@ -1,6 +1,5 @@
 #include "lpb/LpbKicker.h"
 
-#include "launch/BanIpList.h"
 #include "lpb/LpbKickerPage.h"
 #include "lpb/LpbKickerState.h"
 #include "lpb/LpbLog.h"
@@ -8,6 +7,7 @@
 #include "lpb/core/LpbPolicy.h"
 #include "lpb/core/RconCommands.h"
 #include "lpb/core/StatusReplyParser.h"
+#include "settings/BanIpList.h"
 #include "widgets/MessageBoxes.h"
 
 LpbKicker::LpbKicker(LpbKickerPage* page, LpbLog* log, BanIpList* banList, TStatusForm* statusWindow,

@@ -2,10 +2,10 @@
 #include "ui_LpbKickerPage.h"
 
 #include "lpb/LpbKickerState.h"
+#include "settings/StoreWrite.h"
 #include "settings/pages/StoredControls.h"
 #include "settings/store/SettingReads.h"
 #include "widgets/LoadInto.h"
-#include "widgets/StoreWrite.h"
 
 #include <QEvent>
 #include <QHeaderView>

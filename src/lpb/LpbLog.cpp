@@ -1,10 +1,10 @@
 #include "lpb/LpbLog.h"
 
-#include "launch/BanIpList.h"
 #include "lpb/LpbKickerPage.h"
 #include "lpb/LpbKickerState.h"
 #include "lpb/core/LpbPolicy.h"
 #include "lpb/core/RtfDocument.h"
+#include "settings/BanIpList.h"
 #include "widgets/MessageBoxes.h"
 
 #include <QFileDialog>

@@ -1,6 +1,6 @@
 #include "platform/GameMapScan.h"
 
-#include "launch/core/GameDataEntry.h"
+#include "platform/GameDataEntry.h"
 #include "platform/Pk3Archive.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "platform/ServerStarter.h"
 
-#include "launch/core/ServerCommandLine.h"
+#include "platform/CommandLineWords.h"
 #include "platform/GameInstall.h"
 
 int ServerStarter::start(const QString& commandLine, const QString& quakeDir)

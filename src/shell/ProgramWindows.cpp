@@ -2,7 +2,6 @@
 
 #include "console/EnhancedConsolePage.h"
 #include "console/ServerOutputWindow.h"
-#include "launch/BanIpList.h"
 #include "launch/GameDirComboPicks.h"
 #include "launch/GameDirectoryList.h"
 #include "launch/GameMapSource.h"
@@ -14,6 +13,7 @@
 #include "lpb/LpbLog.h"
 #include "lpb/TStatusForm.h"
 #include "platform/KnownGameProbe.h"
+#include "settings/BanIpList.h"
 #include "settings/pages/AdvancedPage.h"
 #include "settings/pages/StartupPage.h"
 #include "shell/TAboutForm.h"

@@ -1,4 +1,5 @@
 #include "shell/TCmdLineForm.h"
+#include "settings/StoreWrite.h"
 #include "ui_TCmdLineForm.h"
 
 #include "launch/core/LaunchAdditions.h"

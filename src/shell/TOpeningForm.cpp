@@ -8,11 +8,11 @@
 #include "settings/pages/RemoteAccessPage.h"
 #include "settings/pages/StartupPage.h"
 #include "settings/store/SettingsStore.h"
-#include "shell/ShellPictures.h"
 #include "shell/StageReads.h"
 #include "shell/TCmdLineForm.h"
 #include "shell/TForm1.h"
 #include "shell/TPropForm.h"
+#include "widgets/ShellPictures.h"
 
 #include <QGuiApplication>
 #include <QScreen>

@@ -1,4 +1,5 @@
 #include "shell/TPropForm.h"
+#include "settings/StoreWrite.h"
 #include "ui_TPropForm.h"
 
 #include "platform/KnownGameProbe.h"

@@ -1,6 +1,6 @@
 #include "widgets/SpinField.h"
 
-#include "settings/store/IntegerText.h"
+#include "widgets/IntegerText.h"
 
 #include <QAccessible>
 #include <QApplication>

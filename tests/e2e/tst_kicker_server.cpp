@@ -3,11 +3,11 @@
 #include "GameServerFixture.h"
 #include "TempSettings.h"
 
-#include "launch/BanIpList.h"
 #include "lpb/LpbKicker.h"
 #include "lpb/LpbKickerPage.h"
 #include "lpb/LpbLog.h"
 #include "lpb/TStatusForm.h"
+#include "settings/BanIpList.h"
 #include "settings/store/SettingsStore.h"
 #include "widgets/SpinField.h"
 

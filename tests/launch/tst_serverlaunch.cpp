@@ -4,8 +4,8 @@
 #include "TmuxTestServer.h"
 
 #include "launch/ServerLaunch.h"
-#include "launch/core/ScriptText.h"
 #include "platform/ScriptLocation.h"
+#include "settings/ScriptText.h"
 #include "settings/store/SettingsStore.h"
 #include "shell/TCmdLineForm.h"
 #include "ui_TCmdLineForm.h"

@@ -9,11 +9,11 @@
 #include "SoakServer.h"
 #include "TempSettings.h"
 
-#include "launch/BanIpList.h"
 #include "lpb/LpbKicker.h"
 #include "lpb/LpbKickerPage.h"
 #include "lpb/LpbLog.h"
 #include "lpb/TStatusForm.h"
+#include "settings/BanIpList.h"
 #include "settings/store/ListCodec.h"
 #include "settings/store/SettingsStore.h"
 #include "widgets/SpinField.h"

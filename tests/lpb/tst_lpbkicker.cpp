@@ -4,11 +4,11 @@
 #include "MessageBoxWatcher.h"
 #include "TempSettings.h"
 
-#include "launch/BanIpList.h"
 #include "lpb/LpbKicker.h"
 #include "lpb/LpbKickerPage.h"
 #include "lpb/LpbLog.h"
 #include "lpb/TStatusForm.h"
+#include "settings/BanIpList.h"
 #include "settings/pages/AdvancedPage.h"
 #include "settings/store/ListCodec.h"
 #include "settings/store/SettingsStore.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "console/core/KeyStroke.h"
+#include "platform/KeyStroke.h"
 
 #include <QList>
 #include <QString>

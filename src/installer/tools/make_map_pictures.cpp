@@ -1,7 +1,7 @@
 // Draws the installer's data pictures at build time: one preview bitmap per stock map (its name
 // on a plain background) and the two programs' menu icons.
 #include "installer/InstallerPictures.h"
-#include "shell/ShellPictures.h"
+#include "widgets/ShellPictures.h"
 
 #include <QDir>
 #include <QGuiApplication>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "launch/core/ScriptText.h"
+#include "settings/ScriptText.h"
 
 #include <QString>
 #include <QStringList>

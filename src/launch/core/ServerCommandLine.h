@@ -1,6 +1,7 @@
 #pragma once
 
 #include "launch/core/ServerLaunchSettings.h"
+#include "platform/CommandLineWords.h"
 
 #include <QString>
 #include <QStringList>
@@ -15,8 +16,3 @@ int NormalisedServerTypeIndex(const QString& serverTypeText);
 
 // The server's command line; expects settings.serverTypeIndex to be normalised already.
 QString BuildServerCommandLine(const ServerLaunchSettings& settings);
-
-// Splits a command line into arguments without any shell: runs of blanks separate arguments, and
-// double quotes group words into one argument (the quotes themselves are dropped; "" gives an
-// empty argument). An unclosed quote runs to the end.
-QStringList SplitCommandLine(const QString& commandLine);

@@ -1,6 +1,6 @@
 #include "launch/core/ServerScript.h"
 
-#include "launch/core/ScriptText.h"
+#include "settings/ScriptText.h"
 
 #include <QSet>
 

@@ -1,12 +1,12 @@
 #include "settings/pages/AdvancedPage.h"
 #include "ui_AdvancedPage.h"
 
-#include "launch/core/ScriptText.h"
+#include "settings/ScriptText.h"
+#include "settings/StoreWrite.h"
 #include "settings/pages/StoredControls.h"
 #include "settings/store/ListCodec.h"
 #include "settings/store/SettingReads.h"
 #include "widgets/LoadInto.h"
-#include "widgets/StoreWrite.h"
 #include "widgets/TypingRefusal.h"
 
 AdvancedPage::AdvancedPage(QWidget* parent) : QWidget(parent), m_ui(std::make_unique<Ui::AdvancedPage>())

@@ -1,11 +1,11 @@
 #include "settings/pages/RemoteAccessPage.h"
 #include "ui_RemoteAccessPage.h"
 
-#include "launch/core/ScriptText.h"
+#include "settings/ScriptText.h"
+#include "settings/StoreWrite.h"
 #include "settings/pages/StoredControls.h"
 #include "settings/store/SettingReads.h"
 #include "widgets/LoadInto.h"
-#include "widgets/StoreWrite.h"
 #include "widgets/TypingRefusal.h"
 
 RemoteAccessPage::RemoteAccessPage(QWidget* parent)

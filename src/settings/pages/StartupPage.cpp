@@ -1,14 +1,14 @@
 #include "settings/pages/StartupPage.h"
 #include "ui_StartupPage.h"
 
-#include "launch/core/ScriptText.h"
+#include "settings/ScriptText.h"
+#include "settings/StoreWrite.h"
 #include "settings/pages/StoredControls.h"
 #include "settings/store/BotFlags.h"
-#include "settings/store/IntegerText.h"
 #include "settings/store/SettingReads.h"
 #include "widgets/EditableCombo.h"
+#include "widgets/IntegerText.h"
 #include "widgets/LoadInto.h"
-#include "widgets/StoreWrite.h"
 #include "widgets/TypingRefusal.h"
 
 #include <QListWidgetItem>

@@ -1,24 +1,17 @@
 #include "settings/store/SettingsStore.h"
 
+#include "platform/FileLock.h"
 #include "platform/SecretBox.h"
 #include "settings/store/IniDocument.h"
 #include "settings/store/IniText.h"
-#include "settings/store/IntegerText.h"
 #include "settings/store/StoreError.h"
+#include "widgets/IntegerText.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStandardPaths>
-#include <QThread>
-
-#include <cerrno>
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -53,20 +46,13 @@ std::optional<IniDocument> readDocument(const QString& path)
 }
 
 // One read-change-replace of the file by one writer at a time, across processes. The lock is
-// flock() on the settings file itself: the kernel drops it when a process dies, so no stale lock
-// is ever left behind, and taking it costs no disk flush (a lock file of its own would). The file
-// is replaced on every write, so after locking, the writer checks that it still holds the file
-// that the name refers to, and tries again if another writer replaced it meanwhile. The new file
-// is flushed to disk before it replaces the old one, so a failure leaves the old file as it was.
+// held on the settings file itself (a lock file of its own would cost a disk flush); the file is
+// replaced on every write, and the lock follows the name to the new file. The new file is flushed
+// to disk before it replaces the old one, so a failure leaves the old file as it was.
 class FileEdit
 {
 public:
-    explicit FileEdit(const QString& path) : m_path(path) {}
-    ~FileEdit()
-    {
-        if (m_lockFd >= 0)
-            ::close(m_lockFd); // releases the lock
-    }
+    explicit FileEdit(const QString& path) : m_path(path), m_lock(path) {}
     FileEdit(const FileEdit&) = delete;
     FileEdit& operator=(const FileEdit&) = delete;
 
@@ -78,7 +64,7 @@ public:
             return false;
         if (info.exists() && !info.isWritable())
             return false;
-        if (!lock())
+        if (!m_lock.acquire(lockWaitMs))
             return false;
         m_document = readDocument(m_path);
         return m_document.has_value();
@@ -97,36 +83,8 @@ public:
     }
 
 private:
-    bool lock()
-    {
-        const QByteArray native = QFile::encodeName(m_path);
-        QDeadlineTimer deadline(lockWaitMs);
-        while (!deadline.hasExpired()) {
-            const int fd = ::open(native.constData(), O_RDONLY | O_CREAT | O_CLOEXEC, 0644);
-            if (fd < 0)
-                return false;
-            if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-                ::close(fd);
-                if (errno != EWOULDBLOCK && errno != EINTR)
-                    return false;
-                QThread::usleep(200);
-                continue;
-            }
-            struct stat held
-            {
-            }, named{};
-            if (::fstat(fd, &held) == 0 && ::stat(native.constData(), &named) == 0 &&
-                held.st_dev == named.st_dev && held.st_ino == named.st_ino) {
-                m_lockFd = fd;
-                return true;
-            }
-            ::close(fd); // replaced while we waited: lock the new file
-        }
-        return false;
-    }
-
     QString m_path;
-    int m_lockFd = -1;
+    FileLock m_lock;
     std::optional<IniDocument> m_document;
 };
 

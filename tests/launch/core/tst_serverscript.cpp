@@ -1,5 +1,5 @@
 #include "EngineCommands.h"
-#include "launch/core/ScriptText.h"
+#include "launch/core/ScriptProblems.h"
 #include "launch/core/ServerScript.h"
 
 #include <QtTest>

@@ -1,6 +1,6 @@
-#include "settings/store/IntegerText.h"
 #include "settings/store/SettingsStore.h"
 #include "settings/store/SettingsTable.h"
+#include "widgets/IntegerText.h"
 
 #include <QFile>
 #include <QSet>

@@ -1,6 +1,6 @@
 #include "settings/store/BotFlags.h"
-#include "settings/store/IntegerText.h"
 #include "settings/store/ListCodec.h"
+#include "widgets/IntegerText.h"
 
 #include <QTest>
 

@@ -1,6 +1,7 @@
-#include "launch/BanIpList.h"
+#include "settings/BanIpList.h"
 
-#include "launch/core/ScriptText.h"
+#include "settings/ScriptText.h"
+#include "settings/StoreWrite.h"
 #include "settings/store/ListCodec.h"
 #include "settings/store/SettingsStore.h"
 #include "widgets/Controls.h"

@@ -2,7 +2,7 @@
 #include "MessageBoxWatcher.h"
 #include "TempSettings.h"
 
-#include "launch/BanIpList.h"
+#include "settings/BanIpList.h"
 #include "settings/pages/AdvancedPage.h"
 #include "settings/store/SettingsStore.h"
 #include "shell/TForm1.h"

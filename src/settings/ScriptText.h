@@ -1,7 +1,5 @@
 #pragma once
 
-#include "launch/core/ServerLaunchSettings.h"
-
 #include <QList>
 #include <QString>
 
@@ -43,10 +41,6 @@ struct SettingProblem
     QString reason;      // "holds a double quote"
     bool secret = false; // a password: its value is never shown
 };
-
-// Every value of the script and the command line that cannot be written, in page order. Ban
-// entries are not among them: an unsafe entry is left out of the ban line instead.
-QList<SettingProblem> ScriptProblems(const ServerLaunchSettings& settings);
 
 // The text with its control characters shown as escapes (a line break as \n), for messages.
 QString VisibleText(const QString& text);

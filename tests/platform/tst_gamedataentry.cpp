@@ -1,4 +1,4 @@
-#include "launch/core/GameDataEntry.h"
+#include "platform/GameDataEntry.h"
 
 #include <QTest>
 

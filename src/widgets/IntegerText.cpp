@@ -1,4 +1,4 @@
-#include "settings/store/IntegerText.h"
+#include "widgets/IntegerText.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "shell/ShellPictures.h"
+#include "widgets/ShellPictures.h"
 
 #include <QFont>
 #include <QLinearGradient>

@@ -1,4 +1,4 @@
-#include "console/core/ConsoleOutputText.h"
+#include "platform/ConsoleOutputText.h"
 
 namespace {
 
