@@ -91,7 +91,7 @@ void ServerOutputServerTest::failedStartShowsTheEnginesReason()
     boxes.clear();
     // The engine runs but its data folder holds no game.
     aimAt(program, server, QStringLiteral(" +set fs_basepath ") + empty.path());
-    program.main()->toolButton(QStringLiteral("ToolButton7"))->click();
+    QVERIFY(program.launchServer());
 
     QVERIFY(boxes.waitForBoxes(1, 20000));
     const QString box = boxes.texts().value(0);
@@ -125,7 +125,7 @@ void ServerOutputServerTest::crashedServerIsRestartedWhenAsked()
     program.find<QCheckBox>(QStringLiteral("AutoRestartCB"))->setChecked(restart);
     QSignalSpy notifications(program.windows->keeper(), &ServerKeeper::notification);
     ServerOutputWindow* output = program.windows->serverOutput();
-    program.main()->toolButton(QStringLiteral("ToolButton7"))->click();
+    QVERIFY(program.launchServer());
     QVERIFY2(boxes.texts().isEmpty(), qPrintable(boxes.texts().join(QLatin1Char('\n'))));
     QVERIFY(server.waitUntilAnswering());
 
@@ -190,7 +190,7 @@ void ServerOutputServerTest::liveOutputAndStop()
     program.main()->enhancedConsolePage()->ui()->ServerOutputButton->click();
     QVERIFY(QTest::qWaitForWindowExposed(output));
 
-    program.main()->toolButton(QStringLiteral("ToolButton7"))->click();
+    QVERIFY(program.launchServer());
     QVERIFY2(boxes.texts().isEmpty(), qPrintable(boxes.texts().join(QLatin1Char('\n'))));
     QVERIFY(server.waitUntilAnswering());
     QVERIFY2(output->outputText().contains(QStringLiteral("----- FS_Startup -----")) ||
