@@ -10,6 +10,7 @@
 
 #include <QProgressBar>
 #include <QTest>
+#include <QToolButton>
 #include <memory>
 
 // Starts the program's windows as main() does and records the splash window's progress.
