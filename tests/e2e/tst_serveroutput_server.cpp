@@ -140,10 +140,11 @@ void ServerOutputServerTest::crashedServerIsRestartedWhenAsked()
                  [&] { return output->outputText().contains(QStringLiteral("*** The server ended")); }, 5000),
              qPrintable(output->outputText()));
     if (restart) {
-        // Answering again, and the window has told of it.
+        // The window has told of the restart, and the server answers again. Asked in that order:
+        // asking the server blocks for a while, and the restart needs the event loop meanwhile.
         const QString restarted =
             QStringLiteral("*** The server was started again on port %1.").arg(server.port());
-        QVERIFY2(QTest::qWaitFor([&] { return answers(server) && output->outputText().contains(restarted); },
+        QVERIFY2(QTest::qWaitFor([&] { return output->outputText().contains(restarted) && answers(server); },
                                  10000),
                  qPrintable(output->outputText().right(3000)));
         QCOMPARE(notifications.size(), 2);
