@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QTimer>
 #include <cstdio>
 
@@ -21,7 +22,16 @@ int main(int argc, char** argv)
 
     TmuxServerStarter starter;
     const QString engine = TmuxServerStarter::resolveServerProgram(quakeDir);
-    if (starter.start(engine, arguments, quakeDir) != ServerStarter::kStillRunning) {
+    int code = ServerStarter::kNotStarted;
+    StartedServer started;
+    QEventLoop starting;
+    starter.start(engine, arguments, quakeDir, &starting, [&](int answer, const StartedServer& server) {
+        code = answer;
+        started = server;
+        starting.quit();
+    });
+    starting.exec();
+    if (code != ServerStarter::kStillRunning) {
         std::fprintf(stderr, "the server did not start\n");
         return 1;
     }
@@ -33,7 +43,7 @@ int main(int argc, char** argv)
         window.appendOutput(text);
     });
     window.show();
-    keeper.adopt({engine, arguments, quakeDir, QStringLiteral("-"), starter.lastStart()});
+    keeper.adopt({engine, arguments, quakeDir, QStringLiteral("-"), started});
 
     // Measure once the server has had time to start and fall quiet.
     double cpuAtStart = 0;

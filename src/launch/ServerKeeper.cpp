@@ -5,7 +5,6 @@
 #include "platform/TmuxServerStarter.h"
 
 #include <QTimer>
-#include <QtConcurrent/QtConcurrentRun>
 
 ServerKeeper::ServerKeeper(std::unique_ptr<ServerStarter> restarter, QObject* parent)
     : QObject(parent), m_restarter(restarter ? std::move(restarter) : std::make_unique<TmuxServerStarter>()),
@@ -18,15 +17,9 @@ ServerKeeper::ServerKeeper(std::unique_ptr<ServerStarter> restarter, QObject* pa
     m_stopTimer->setSingleShot(true);
     m_stopTimer->setInterval(kStopGraceMs);
     connect(m_stopTimer, &QTimer::timeout, this, &ServerKeeper::stopGraceOver);
-    connect(&m_restartWatch, &QFutureWatcherBase::finished, this, &ServerKeeper::restartFinished);
 }
 
-ServerKeeper::~ServerKeeper()
-{
-    // The restarter must outlive a start still running on its thread.
-    m_restartWatch.disconnect();
-    m_restartWatch.waitForFinished();
-}
+ServerKeeper::~ServerKeeper() = default;
 
 bool ServerKeeper::isRunning() const
 {
@@ -35,7 +28,7 @@ bool ServerKeeper::isRunning() const
 
 bool ServerKeeper::isRestarting() const
 {
-    return m_restartTimer->isActive() || m_restartWatch.isRunning();
+    return m_restartTimer->isActive() || m_restartRunning;
 }
 
 void ServerKeeper::adopt(const ServerRun& run)
@@ -129,17 +122,16 @@ void ServerKeeper::serverEnded(int status)
 void ServerKeeper::restartNow()
 {
     emit notice(QStringLiteral("Starting the server again..."));
-    ServerStarter* starter = m_restarter.get();
-    const ServerRun run = m_run;
-    m_restartWatch.setFuture(QtConcurrent::run([starter, run] {
-        const int code = starter->start(run.program, run.arguments, run.workingDirectory);
-        return std::pair<int, StartedServer>(code, starter->lastStart());
-    }));
+    m_restartRunning = true;
+    m_restarter->start(m_run.program, m_run.arguments, m_run.workingDirectory, this,
+                       [this](int code, const StartedServer& started) {
+                           m_restartRunning = false;
+                           restartFinished(code, started);
+                       });
 }
 
-void ServerKeeper::restartFinished()
+void ServerKeeper::restartFinished(int code, const StartedServer& started)
 {
-    const auto [code, started] = m_restartWatch.result();
     if (code == ServerStarter::kStillRunning) {
         const QString text = QStringLiteral("The server was started again on port %1.").arg(m_run.port);
         emit notice(text);
@@ -174,7 +166,7 @@ void ServerKeeper::stop()
 {
     if (isRestarting()) {
         m_restartTimer->stop();
-        if (m_restartWatch.isRunning()) {
+        if (m_restartRunning) {
             m_stopAfterRestart = true;
             emit notice(QStringLiteral("The server is being started again; it will be stopped at once."));
         } else {

@@ -5,7 +5,6 @@
 #include "platform/ServerStarter.h"
 
 #include <QElapsedTimer>
-#include <QFutureWatcher>
 #include <QObject>
 #include <QStringList>
 
@@ -36,8 +35,7 @@ public:
     static constexpr int kRestartDelayMs = 2000;
     static constexpr int kStopGraceMs = 5000;
 
-    // Restarts go through `restarter` (a tmux console unless another is given), off the window's
-    // thread.
+    // Restarts go through `restarter` (a tmux console unless another is given).
     explicit ServerKeeper(std::unique_ptr<ServerStarter> restarter = nullptr, QObject* parent = nullptr);
     ~ServerKeeper() override;
 
@@ -74,7 +72,7 @@ private:
     void paneEnded(int status);
     void serverEnded(int status);
     void restartNow();
-    void restartFinished();
+    void restartFinished(int code, const StartedServer& started);
     void stopGraceOver();
 
     std::unique_ptr<ServerStarter> m_restarter;
@@ -85,9 +83,9 @@ private:
     TerminalLineReader m_reader;
     QTimer* m_restartTimer;
     QTimer* m_stopTimer;
-    QFutureWatcher<std::pair<int, StartedServer>> m_restartWatch;
     RestartBudget m_budget;
     QElapsedTimer m_clock;
+    bool m_restartRunning = false;
     bool m_stopping = false;
     bool m_stopAfterRestart = false;
 };

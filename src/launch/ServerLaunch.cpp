@@ -111,6 +111,9 @@ ServerLaunch::~ServerLaunch() = default;
 
 void ServerLaunch::ToolButton7Click()
 {
+    // A click while the last launch still starts its server is one click too many.
+    if (m_starting)
+        return;
     MessageBoxes::guarded(m_window, [this] {
         if (m_sources.mapRotation->rotation().isEmpty()) {
             MessageBoxes::showMessage(m_window, kEmptyRotationMessage);
@@ -160,9 +163,15 @@ void ServerLaunch::ToolButton7Click()
 
         // The additions go ahead of the command line's own words, which may still override them.
         const QStringList arguments = plan.additions + SplitCommandLine(commandLine).mid(1);
-        const int code = m_starter->start(plan.install.engine, arguments, quakeDir);
-        reportStart(code,
-                    {plan.install.engine, arguments, quakeDir, settings.netPortText, m_starter->lastStart()});
+        m_starting = true;
+        const ServerRun run{plan.install.engine, arguments, quakeDir, settings.netPortText, {}};
+        m_starter->start(run.program, run.arguments, run.workingDirectory, this,
+                         [this, run](int code, const StartedServer& started) {
+                             m_starting = false;
+                             ServerRun startedRun = run;
+                             startedRun.started = started;
+                             MessageBoxes::guarded(m_window, [&] { reportStart(code, startedRun); });
+                         });
     });
 }
 

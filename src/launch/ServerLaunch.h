@@ -55,6 +55,8 @@ public:
     // Where a relative Quake directory is found: the folder the program started in, and after a
     // launch the Quake directory it entered.
     const QString& currentDirectory() const { return m_currentDirectory; }
+    // The server is being started; its outcome is not known yet.
+    bool isStarting() const { return m_starting; }
 
     // Where engines and the program's own server home are looked for.
     void setPlanner(LaunchPlanner planner) { m_planner = std::move(planner); }
@@ -86,4 +88,5 @@ private:
     std::unique_ptr<ServerStarter> m_starter;
     LaunchPlanner m_planner;
     QString m_currentDirectory;
+    bool m_starting = false;
 };

@@ -3,10 +3,10 @@
 #include "platform/CommandLineWords.h"
 #include "platform/GameInstall.h"
 
-int ServerStarter::start(const QString& commandLine, const QString& quakeDir)
+void ServerStarter::start(const QString& commandLine, const QString& quakeDir, QObject* context, Done done)
 {
     const QStringList words = SplitCommandLine(commandLine);
-    if (words.isEmpty())
-        return kNotStarted;
-    return start(GameInstallFinder::ownEngine(quakeDir), words.mid(1), quakeDir);
+    // An empty command line names no program: the starter refuses it like any other empty program.
+    start(words.isEmpty() ? QString() : GameInstallFinder::ownEngine(quakeDir), words.mid(1), quakeDir,
+          context, std::move(done));
 }

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QObject>
 #include <QString>
 #include <QStringList>
+
+#include <functional>
 
 // What the last start left to look at: the console that holds the server, and its last lines when
 // it ended at once.
@@ -14,7 +17,8 @@ struct StartedServer
     QStringList lastLines;
 };
 
-// Starts the game server in a console of its own.
+// Starts the game server in a console of its own. A start returns at once; its outcome arrives
+// later from the event loop, never while the call runs.
 class ServerStarter
 {
 public:
@@ -28,17 +32,18 @@ public:
     // A server ended by a signal reports this plus the signal's number, as a shell does.
     static constexpr int kSignalBase = 128;
 
+    // `code` is kNotStarted, kStillRunning, or the exit status of a program that already ended;
+    // `server` the console and output of this start (empty when the starter keeps none).
+    using Done = std::function<void(int code, const StartedServer& server)>;
+
     virtual ~ServerStarter() = default;
 
-    // Starts program with its arguments in workingDirectory and waits at most 100 ms. Returns
-    // kNotStarted, kStillRunning, or the exit status of a program that already ended. An empty
-    // program is not started.
-    virtual int start(const QString& program, const QStringList& arguments,
-                      const QString& workingDirectory) = 0;
-
-    // The console and output of the last start; empty when the starter keeps none.
-    virtual StartedServer lastStart() const { return {}; }
+    // Starts program with its arguments in workingDirectory and waits at most 100 ms for it to end.
+    // An empty program is not started. `done` is not called once `context` is gone, nor once the
+    // starter is.
+    virtual void start(const QString& program, const QStringList& arguments, const QString& workingDirectory,
+                       QObject* context, Done done) = 0;
 
     // Starts the Quake directory's own engine with the words of the command line after the first.
-    int start(const QString& commandLine, const QString& quakeDir);
+    void start(const QString& commandLine, const QString& quakeDir, QObject* context, Done done);
 };

@@ -116,7 +116,7 @@ void FirstServerTest::firstServerFromTheDistributionsPackages()
     }
     program.find<QRadioButton>(QStringLiteral("BotRB2"))->setChecked(true);
 
-    program.main()->toolButton(QStringLiteral("ToolButton7"))->click();
+    QVERIFY(program.launchServer());
 
     QVERIFY2(boxes.texts().isEmpty(), qPrintable(boxes.texts().join(QLatin1Char('\n'))));
     const QString script = settings.path() + QStringLiteral("/data/Trv/server/baseq3/trv2data.cfg");

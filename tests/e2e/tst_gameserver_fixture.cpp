@@ -2,6 +2,7 @@
 #include "RconClient.h"
 #include "StatusLines.h"
 #include "TmuxTestServer.h"
+#include "WaitForStart.h"
 #include "launch/core/ServerCommandLine.h"
 #include "launch/core/ServerScript.h"
 #include "launch/core/TextFileEncoding.h"
@@ -75,7 +76,7 @@ void GameServerFixtureTest::launchThroughTmuxRunsTheBuiltScript()
     QVERIFY2(CommandLineFits(commandLine), qPrintable(commandLine));
 
     TmuxServerStarter starter;
-    QCOMPARE(starter.start(commandLine, server.quakeDir()), ServerStarter::kStillRunning);
+    QCOMPARE(waitForStart(starter, commandLine, server.quakeDir()).code, ServerStarter::kStillRunning);
     QVERIFY(tmux.hasSession(QStringLiteral("Q3WinConsole")));
     QVERIFY2(server.waitUntilAnswering(), qPrintable(tmux.capturePane(QStringLiteral("=Q3WinConsole:"))));
 

@@ -121,7 +121,7 @@ void ServerLaunchServerTest::launchRunsTheServerWithThePagesSettings()
     bans->addItems({QStringLiteral("10.0.0.1"), QStringLiteral("10.0.0.2")});
     program.find<QCheckBox>(QStringLiteral("ebCB"))->setChecked(true);
 
-    program.main()->toolButton(QStringLiteral("ToolButton7"))->click();
+    QVERIFY(program.launchServer());
 
     QVERIFY2(boxes.texts().isEmpty(), qPrintable(boxes.texts().join(QLatin1Char('\n'))));
     QVERIFY(tmux.hasSession(kSession));
@@ -160,7 +160,7 @@ void ServerLaunchServerTest::consolePageGreetsAndChangesTheMap()
     QVERIFY(program.waitUntilLoaded());
     boxes.clear();
     aimAt(program, server, {QStringLiteral("oa_dm1")});
-    program.main()->toolButton(QStringLiteral("ToolButton7"))->click();
+    QVERIFY(program.launchServer());
     QVERIFY2(boxes.texts().isEmpty(), qPrintable(boxes.texts().join(QLatin1Char('\n'))));
     QVERIFY(server.waitUntilAnswering());
 
@@ -216,7 +216,7 @@ void ServerLaunchServerTest::acceptedTextsReadBackExactly()
         {QStringLiteral("10.0.0.1"), QStringLiteral("1.2.3.4\";quit;\""), QStringLiteral("10.0.0.1")});
     program.find<QCheckBox>(QStringLiteral("ebCB"))->setChecked(true);
 
-    program.main()->toolButton(QStringLiteral("ToolButton7"))->click();
+    QVERIFY(program.launchServer());
     QVERIFY2(boxes.texts().isEmpty(), qPrintable(boxes.texts().join(QLatin1Char('\n'))));
     QVERIFY2(program.main()->statusText().contains(QStringLiteral("\"1.2.3.4\";quit;\"\"")),
              qPrintable(program.main()->statusText()));
@@ -267,7 +267,7 @@ void ServerLaunchServerTest::refusedStoredValueStartsNothing()
     program.find<QLineEdit>(QStringLiteral("AddCmdLine"))->setText(server.safeCommandLineText());
     program.find<SpinField>(QStringLiteral("NetPort"))->setText(QString::number(server.port()));
 
-    program.main()->toolButton(QStringLiteral("ToolButton7"))->click();
+    QVERIFY(program.launchServer());
 
     QCOMPARE(boxes.texts().size(), 1);
     QVERIFY2(boxes.texts().first().contains(QStringLiteral("\"Msg of The Day\"")),
@@ -338,7 +338,7 @@ void ServerLaunchServerTest::launchSaysWhichBansTheServerWillNotSee()
     bans->addItems(list);
     program.find<QCheckBox>(QStringLiteral("ebCB"))->setChecked(true);
 
-    program.main()->toolButton(QStringLiteral("ToolButton7"))->click();
+    QVERIFY(program.launchServer());
     QVERIFY2(boxes.texts().isEmpty(), qPrintable(boxes.texts().join(QLatin1Char('\n'))));
     QVERIFY2(program.main()->statusText().contains(QStringLiteral("17 banned addresses will not be seen")),
              qPrintable(program.main()->statusText()));

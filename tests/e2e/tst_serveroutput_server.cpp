@@ -91,7 +91,7 @@ void ServerOutputServerTest::failedStartShowsTheEnginesReason()
     boxes.clear();
     // The engine runs but its data folder holds no game.
     aimAt(program, server, QStringLiteral(" +set fs_basepath ") + empty.path());
-    program.main()->toolButton(QStringLiteral("ToolButton7"))->click();
+    QVERIFY(program.launchServer());
 
     QVERIFY(boxes.waitForBoxes(1, 20000));
     const QString box = boxes.texts().value(0);
@@ -125,7 +125,7 @@ void ServerOutputServerTest::crashedServerIsRestartedWhenAsked()
     program.find<QCheckBox>(QStringLiteral("AutoRestartCB"))->setChecked(restart);
     QSignalSpy notifications(program.windows->keeper(), &ServerKeeper::notification);
     ServerOutputWindow* output = program.windows->serverOutput();
-    program.main()->toolButton(QStringLiteral("ToolButton7"))->click();
+    QVERIFY(program.launchServer());
     QVERIFY2(boxes.texts().isEmpty(), qPrintable(boxes.texts().join(QLatin1Char('\n'))));
     QVERIFY(server.waitUntilAnswering());
 
@@ -140,10 +140,11 @@ void ServerOutputServerTest::crashedServerIsRestartedWhenAsked()
                  [&] { return output->outputText().contains(QStringLiteral("*** The server ended")); }, 5000),
              qPrintable(output->outputText()));
     if (restart) {
-        // Answering again, and the window has told of it.
+        // The window has told of the restart, and the server answers again. Asked in that order:
+        // asking the server blocks for a while, and the restart needs the event loop meanwhile.
         const QString restarted =
             QStringLiteral("*** The server was started again on port %1.").arg(server.port());
-        QVERIFY2(QTest::qWaitFor([&] { return answers(server) && output->outputText().contains(restarted); },
+        QVERIFY2(QTest::qWaitFor([&] { return output->outputText().contains(restarted) && answers(server); },
                                  10000),
                  qPrintable(output->outputText().right(3000)));
         QCOMPARE(notifications.size(), 2);
@@ -190,7 +191,7 @@ void ServerOutputServerTest::liveOutputAndStop()
     program.main()->enhancedConsolePage()->ui()->ServerOutputButton->click();
     QVERIFY(QTest::qWaitForWindowExposed(output));
 
-    program.main()->toolButton(QStringLiteral("ToolButton7"))->click();
+    QVERIFY(program.launchServer());
     QVERIFY2(boxes.texts().isEmpty(), qPrintable(boxes.texts().join(QLatin1Char('\n'))));
     QVERIFY(server.waitUntilAnswering());
     QVERIFY2(output->outputText().contains(QStringLiteral("----- FS_Startup -----")) ||

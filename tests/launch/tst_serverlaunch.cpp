@@ -159,7 +159,7 @@ private:
         m_program->windows->launch()->setPlanner(
             LaunchPlanner(GameInstallFinder({path}, {m_root->filePath(QStringLiteral("no-bin"))})));
     }
-    void launch() const { m_program->main()->toolButton(QStringLiteral("ToolButton7"))->click(); }
+    void launch() const { QVERIFY(m_program->launchServer()); }
     QString memo() const { return find<QPlainTextEdit>(QStringLiteral("SrvFileMemo"))->toPlainText(); }
 
     std::unique_ptr<TempSettings> m_settings;

@@ -1,6 +1,7 @@
 #include "platform/TmuxServerStarter.h"
 
 #include "TmuxTestServer.h"
+#include "WaitForStart.h"
 
 #include <QtTest>
 
@@ -104,7 +105,8 @@ void TmuxServerStarterTest::startsInItsSession()
         "quake3.exe +set net_port 27960 +set sv_hostname \"My  Server\" +set sv_master1 \"\" a; b\\; "
         "#{pane_id} $HOME `id` +exec trv2data.cfg ");
     TmuxServerStarter starter{std::chrono::milliseconds(waitMs)};
-    const int code = starter.start(commandLine, quakeDir);
+    const StartOutcome outcome = waitForStart(starter, commandLine, quakeDir);
+    const int code = outcome.code;
     // tmux now and then loses the exit status of a program that ends as its pane starts; the
     // starter then reports a plain end (0), never "still running" or a failure to start.
     if (code != expectedCode && expectedCode != TmuxServerStarter::kStillRunning && code == 0)
@@ -124,7 +126,7 @@ void TmuxServerStarterTest::startsInItsSession()
 
     // The pane stays after the server ends, so its last words can be read.
     QVERIFY(tmux.hasSession(QStringLiteral("Q3WinConsole")));
-    const StartedServer started = starter.lastStart();
+    const StartedServer& started = outcome.server;
     QVERIFY(started.paneId.startsWith(QLatin1Char('%')));
     if (code == TmuxServerStarter::kStillRunning) {
         QCOMPARE(tmux.listPanes(QStringLiteral("#{pane_dead} #{remain-on-exit}")), QStringList{"0 on"});
@@ -181,7 +183,7 @@ void TmuxServerStarterTest::refusesWithoutProgram()
     if (!tmuxOnPath)
         qputenv("PATH", quakeDir.path().toLocal8Bit());
     TmuxServerStarter starter;
-    const int code = starter.start(commandLine, useQuakeDir ? quakeDir.path() : QString());
+    const int code = waitForStart(starter, commandLine, useQuakeDir ? quakeDir.path() : QString()).code;
     qputenv("PATH", oldPath);
 
     QCOMPARE(code, -1);
@@ -201,7 +203,7 @@ void TmuxServerStarterTest::programAloneGetsNoArguments()
     QVERIFY(writeStandIn(program, QStringLiteral("exec sleep 60")));
 
     TmuxServerStarter starter;
-    QCOMPARE(starter.start(QStringLiteral("quake3.exe"), quakeDir), 259);
+    QCOMPARE(waitForStart(starter, QStringLiteral("quake3.exe"), quakeDir).code, 259);
     QTRY_VERIFY(QFile::exists(program + QStringLiteral(".args")));
     QCOMPARE(readRecorded(program + QStringLiteral(".args")), QString());
     QTRY_VERIFY(QFile::exists(program + QStringLiteral(".cwd")));
@@ -218,14 +220,17 @@ void TmuxServerStarterTest::nextStartClearsEndedPanes()
     const QString program = quakeDir.filePath(QStringLiteral("ioq3ded"));
     QVERIFY(writeStandIn(program, QStringLiteral("exit 1")));
     TmuxServerStarter starter{std::chrono::milliseconds(30000)};
-    const int failed = starter.start(QStringLiteral("quake3.exe +set net_port 27960"), quakeDir.path());
+    const int failed =
+        waitForStart(starter, QStringLiteral("quake3.exe +set net_port 27960"), quakeDir.path()).code;
     QVERIFY2(failed == 1 || failed == 0, qPrintable(QString::number(failed)));
     QCOMPARE(tmux.listPanes(QStringLiteral("#{pane_dead}")), QStringList{"1"});
 
     QVERIFY(writeStandIn(program, QStringLiteral("exec sleep 60")));
-    QCOMPARE(starter.start(QStringLiteral("quake3.exe +set net_port 27960"), quakeDir.path()), 259);
+    const StartOutcome running =
+        waitForStart(starter, QStringLiteral("quake3.exe +set net_port 27960"), quakeDir.path());
+    QCOMPARE(running.code, 259);
     QCOMPARE(tmux.listPanes(QStringLiteral("#{pane_dead} #{pane_id}")),
-             QStringList{QStringLiteral("0 ") + starter.lastStart().paneId});
+             QStringList{QStringLiteral("0 ") + running.server.paneId});
 }
 
 void TmuxServerStarterTest::secondStartOpensSecondWindow()
@@ -236,8 +241,10 @@ void TmuxServerStarterTest::secondStartOpensSecondWindow()
     QVERIFY(writeStandIn(quakeDir.filePath(QStringLiteral("ioq3ded")), QStringLiteral("exec sleep 60")));
 
     TmuxServerStarter starter;
-    QCOMPARE(starter.start(QStringLiteral("quake3.exe +set net_port 27960"), quakeDir.path()), 259);
-    QCOMPARE(starter.start(QStringLiteral("quake3.exe +set net_port 27961"), quakeDir.path()), 259);
+    QCOMPARE(waitForStart(starter, QStringLiteral("quake3.exe +set net_port 27960"), quakeDir.path()).code,
+             259);
+    QCOMPARE(waitForStart(starter, QStringLiteral("quake3.exe +set net_port 27961"), quakeDir.path()).code,
+             259);
 
     QByteArray windows;
     QVERIFY(tmux.run({"list-windows", "-t", "=Q3WinConsole", "-F", "#{pane_dead}"}, &windows));
@@ -288,7 +295,8 @@ void TmuxServerStarterTest::opensTerminalOnDesktop()
     qputenv("PATH", bin.path().toLocal8Bit() + ':' + oldPath);
     qputenv("DISPLAY", ":97");
     TmuxServerStarter starter;
-    const int code = starter.start(QStringLiteral("quake3.exe +set net_port 27960"), quakeDir.path());
+    const int code =
+        waitForStart(starter, QStringLiteral("quake3.exe +set net_port 27960"), quakeDir.path()).code;
     qunsetenv("DISPLAY");
     qputenv("PATH", oldPath);
 

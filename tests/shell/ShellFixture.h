@@ -1,5 +1,6 @@
 #pragma once
 
+#include "launch/ServerLaunch.h"
 #include "shell/ProgramWindows.h"
 #include "shell/TCmdLineForm.h"
 #include "shell/TForm1.h"
@@ -9,6 +10,7 @@
 
 #include <QProgressBar>
 #include <QTest>
+#include <QToolButton>
 #include <memory>
 
 // Starts the program's windows as main() does and records the splash window's progress.
@@ -59,6 +61,13 @@ struct StartedProgram
                 return found;
         }
         return nullptr;
+    }
+
+    // Clicks Launch and waits until the server's start has an outcome.
+    bool launchServer(int timeoutMs = 30000) const
+    {
+        main()->toolButton(QStringLiteral("ToolButton7"))->click();
+        return QTest::qWaitFor([this] { return !windows->launch()->isStarting(); }, timeoutMs);
     }
 
     bool waitUntilLoaded(int timeoutMs = 5000) const
