@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Set up, build and run every test: once in a plain build, once under AddressSanitizer and
+# Set up, build the programs and their package, and run every test under AddressSanitizer and
 # UndefinedBehaviorSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -10,13 +10,15 @@ bash scripts/check_layers.sh
 jobs=$(nproc)
 export QT_QPA_PLATFORM=offscreen
 
-# Unoptimised: the tests need no speed, and the build is quicker.
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE= -DTARVO_WERROR=ON >/dev/null
+# The programs, the benchmarks and the package, in a plain unoptimised build (quicker to build).
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE= -DTARVO_WERROR=ON -DTARVO_BUILD_TESTS=OFF >/dev/null
 cmake --build build -j "$jobs"
-ctest --test-dir build --output-on-failure -j "$jobs"
 bash scripts/check_package.sh build
 
-cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTARVO_WERROR=ON -DTARVO_SANITIZE=ON >/dev/null
+# Every test, once, in the build with AddressSanitizer and UndefinedBehaviorSanitizer: compiling
+# the tests a second time without them would find nothing these runs miss.
+cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTARVO_WERROR=ON -DTARVO_SANITIZE=ON \
+  -DTARVO_BUILD_BENCH=OFF >/dev/null
 cmake --build build-sanitize -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
   LSAN_OPTIONS=suppressions="$PWD/tests/lsan.supp":print_suppressions=0 \
