@@ -1,42 +1,36 @@
 #pragma once
 
 #include <QObject>
+#include <QStringList>
 
-class QLineEdit;
-class QListWidget;
-class QPushButton;
-class QWidget;
+class SettingReads;
 
-// The banned address list on the Advanced page: Add, Remove, Enter in the field, and the one way
-// every part of the program bans an address (append it and store the whole list).
+// The banned address list: the one way every part of the program bans an address (append it and
+// store the whole list). The Advanced page shows and edits it; the launch and the kicker read it.
 class BanIpList : public QObject
 {
     Q_OBJECT
 public:
-    // Works on the BanListBox, AddBanEdit, AddBan and Button4 found under `page`.
-    explicit BanIpList(QWidget* page);
+    explicit BanIpList(QObject* parent = nullptr);
 
-    // Appends one entry and stores the list; a store failure is shown in an error box and the list
-    // keeps the entry.
+    QStringList entries() const { return m_entries; }
+
+    // Takes the stored list without writing it back.
+    void loadFrom(SettingReads& reads);
+    // Appends one entry and stores the list; a failed write keeps the entry and says so through
+    // storeFailed.
     void append(const QString& address);
-    QStringList entries() const;
+    // Removes one entry (nothing when the row is out of range) and stores the list.
+    void removeAt(int row);
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private slots:
-    void AddBanClick();
-    void Button4Click();
-    void AddBanEditChange();
-    void AddBanEditEnter();
-    void AddBanEditExit();
+signals:
+    void appended(const QString& address);
+    void removed(int row);
+    void reloaded();
+    void storeFailed(const QString& message);
 
 private:
     void store();
 
-    QWidget* m_page;
-    QListWidget* m_list;
-    QLineEdit* m_field;
-    QPushButton* m_add;
-    QPushButton* m_remove;
+    QStringList m_entries;
 };

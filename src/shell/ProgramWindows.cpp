@@ -46,7 +46,7 @@ ProgramWindows::ProgramWindows(std::unique_ptr<KnownGameProbe> probe)
     m_openingForm->setKnownGameProbe(m_probe.get());
     m_form1->setDialogs(m_propForm.get(), m_cmdLineForm.get(), m_aboutForm.get());
     QObject::connect(m_form1.get(), &TForm1::loadTimerFired, m_openingForm.get(), &TOpeningForm::showSplash);
-    m_banList = new BanIpList(m_form1->advancedPage());
+    m_banList = m_form1->advancedPage()->banList();
     m_launch = std::make_unique<ServerLaunch>(m_form1.get(), launchSources());
     QObject::connect(m_form1.get(), &TForm1::launchRequested, m_launch.get(),
                      &ServerLaunch::ToolButton7Click);

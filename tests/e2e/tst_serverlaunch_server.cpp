@@ -7,6 +7,7 @@
 #include "TmuxTestServer.h"
 
 #include "console/EnhancedConsolePage.h"
+#include "settings/BanIpList.h"
 #include "settings/store/SettingsStore.h"
 #include "widgets/SpinField.h"
 
@@ -20,6 +21,14 @@
 #include <QToolButton>
 
 namespace {
+// Bans each address as the kicker would, on a list that starts empty.
+void banAll(const StartedProgram& program, const QStringList& addresses)
+{
+    BanIpList* bans = program.windows->banList();
+    QVERIFY(bans->entries().isEmpty());
+    for (const QString& address : addresses)
+        bans->append(address);
+}
 
 const QString kSession = QStringLiteral("Q3WinConsole");
 
@@ -116,9 +125,7 @@ void ServerLaunchServerTest::launchRunsTheServerWithThePagesSettings()
     // No filler bots beyond the two ticked ones.
     program.find<QRadioButton>(QStringLiteral("BotRB2"))->setChecked(true);
 
-    auto* bans = program.find<QListWidget>(QStringLiteral("BanListBox"));
-    bans->clear();
-    bans->addItems({QStringLiteral("10.0.0.1"), QStringLiteral("10.0.0.2")});
+    banAll(program, {QStringLiteral("10.0.0.1"), QStringLiteral("10.0.0.2")});
     program.find<QCheckBox>(QStringLiteral("ebCB"))->setChecked(true);
 
     QVERIFY(program.launchServer());
@@ -210,10 +217,8 @@ void ServerLaunchServerTest::acceptedTextsReadBackExactly()
     program.find<QLineEdit>(QStringLiteral("MotdEdit"))->setText(motd);
     program.find<QLineEdit>(QStringLiteral("SrvPWEdit"))->setText(password);
     program.find<QLineEdit>(QStringLiteral("RCONEdit"))->setText(rconPassword);
-    auto* bans = program.find<QListWidget>(QStringLiteral("BanListBox"));
-    bans->clear();
-    bans->addItems(
-        {QStringLiteral("10.0.0.1"), QStringLiteral("1.2.3.4\";quit;\""), QStringLiteral("10.0.0.1")});
+    banAll(program,
+           {QStringLiteral("10.0.0.1"), QStringLiteral("1.2.3.4\";quit;\""), QStringLiteral("10.0.0.1")});
     program.find<QCheckBox>(QStringLiteral("ebCB"))->setChecked(true);
 
     QVERIFY(program.launchServer());
@@ -333,9 +338,7 @@ void ServerLaunchServerTest::launchSaysWhichBansTheServerWillNotSee()
     QStringList list;
     for (int i = 100; i < 140; ++i)
         list << QStringLiteral("10.0.0.%1").arg(i);
-    auto* bans = program.find<QListWidget>(QStringLiteral("BanListBox"));
-    bans->clear();
-    bans->addItems(list);
+    banAll(program, list);
     program.find<QCheckBox>(QStringLiteral("ebCB"))->setChecked(true);
 
     QVERIFY(program.launchServer());

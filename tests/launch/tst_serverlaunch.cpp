@@ -5,6 +5,7 @@
 
 #include "launch/ServerLaunch.h"
 #include "platform/ScriptLocation.h"
+#include "settings/BanIpList.h"
 #include "settings/ScriptText.h"
 #include "settings/store/SettingsStore.h"
 #include "shell/TCmdLineForm.h"
@@ -19,6 +20,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 #include <QToolButton>
@@ -567,9 +569,10 @@ void ServerLaunchTest::banNoticeNamesWhatTheServerWillNotSee()
     for (int i = 100; i < 140; ++i)
         bans << QStringLiteral("10.0.0.%1").arg(i);
     bans << QStringLiteral("10.0.0.100");
-    auto* list = find<QListWidget>(QStringLiteral("BanListBox"));
-    list->clear();
-    list->addItems(bans);
+    BanIpList* list = m_program->windows->banList();
+    QVERIFY(list->entries().isEmpty());
+    for (const QString& entry : bans)
+        list->append(entry);
     find<QCheckBox>(QStringLiteral("ebCB"))->setChecked(true);
 
     launch();
@@ -587,7 +590,7 @@ void ServerLaunchTest::banNoticeNamesWhatTheServerWillNotSee()
     QCOMPARE(line.count('"'), 2);
     QVERIFY(line.startsWith("g_banIPs \"10.0.0.100 10.0.0.101 ") && line.endsWith(" 10.0.0.122 \""));
     // The list itself keeps every entry.
-    QCOMPARE(list->count(), bans.size());
+    QCOMPARE(list->entries().size(), bans.size());
 }
 
 void ServerLaunchTest::eachControlFeedsItsOwnValue_data()
@@ -675,6 +678,10 @@ void ServerLaunchTest::eachControlFeedsItsOwnValue()
         if (list->objectName() == QLatin1String("BotListBox1")) {
             QCOMPARE(found.size(), 1);
             found.constFirst()->setCheckState(Qt::Checked);
+        } else if (list->objectName() == QLatin1String("BanListBox")) {
+            // The banned list grows through its field and Add, as the user fills it.
+            find<QLineEdit>(QStringLiteral("AddBanEdit"))->setText(setting.toString());
+            find<QPushButton>(QStringLiteral("AddBan"))->click();
         } else {
             list->addItem(setting.toString());
         }

@@ -7,6 +7,8 @@
 #include "settings/store/SettingsStore.h"
 #include "shell/TForm1.h"
 
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -24,6 +26,7 @@ private slots:
     void enterAddsWhileTheWholeProgramRuns_data();
     void enterAddsWhileTheWholeProgramRuns();
     void removingTheOnlyEntryStoresAnEmptyList();
+    void banFromElsewhereKeepsTheSelectionAndAFailedWriteIsShown();
 };
 
 namespace {
@@ -86,7 +89,7 @@ void BanIpListTest::addRefusesWhatWouldBreakTheBanLine()
     QFETCH(QString, reason);
     TempSettings settings;
     AdvancedPage page;
-    BanIpList bans(&page);
+    const BanIpList& bans = *page.banList();
     page.show();
     MessageBoxWatcher boxes;
     auto* field = page.findChild<QLineEdit*>(QStringLiteral("AddBanEdit"));
@@ -116,7 +119,7 @@ void BanIpListTest::addKeepsWhatTheListHolds()
 {
     TempSettings settings;
     AdvancedPage page;
-    BanIpList bans(&page);
+    const BanIpList& bans = *page.banList();
     MessageBoxWatcher boxes;
     auto* field = page.findChild<QLineEdit*>(QStringLiteral("AddBanEdit"));
     auto* add = page.findChild<QPushButton*>(QStringLiteral("AddBan"));
@@ -206,6 +209,38 @@ void BanIpListTest::removingTheOnlyEntryStoresAnEmptyList()
     ShownProgram again;
     QVERIFY(again.start());
     QCOMPARE(again.list->count(), 0);
+}
+
+void BanIpListTest::banFromElsewhereKeepsTheSelectionAndAFailedWriteIsShown()
+{
+    TempSettings settings;
+    AdvancedPage page;
+    BanIpList* bans = page.banList();
+    auto* list = page.findChild<QListWidget*>(QStringLiteral("BanListBox"));
+    MessageBoxWatcher boxes;
+    const auto shown = [&] {
+        QStringList texts;
+        for (int row = 0; row < list->count(); ++row)
+            texts << list->item(row)->text();
+        return texts;
+    };
+    bans->append(QStringLiteral("10.0.0.1"));
+    bans->append(QStringLiteral("10.0.0.2"));
+    list->setCurrentRow(0);
+
+    // The kicker bans while the administrator has an entry selected.
+    bans->append(QStringLiteral("10.0.0.3"));
+    QCOMPARE(shown(), (QStringList{"10.0.0.1", "10.0.0.2", "10.0.0.3"}));
+    QVERIFY(list->item(0)->isSelected());
+    QCOMPARE(storedList(), QStringLiteral("10.0.0.1,10.0.0.2,10.0.0.3"));
+
+    // The settings file cannot be written: the ban stays listed and the reason is shown.
+    QVERIFY(QFile::remove(settings.settingsFile()));
+    QVERIFY(QDir().mkdir(settings.settingsFile()));
+    bans->append(QStringLiteral("10.0.0.4"));
+    QCOMPARE(boxes.texts().size(), 1);
+    QCOMPARE(bans->entries().last(), QStringLiteral("10.0.0.4"));
+    QCOMPARE(shown().last(), QStringLiteral("10.0.0.4"));
 }
 
 QTEST_MAIN(BanIpListTest)

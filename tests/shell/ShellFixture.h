@@ -9,6 +9,7 @@
 #include "ui_TOpeningForm.h"
 
 #include <QProgressBar>
+#include <QStatusBar>
 #include <QTest>
 #include <QToolButton>
 #include <memory>
@@ -18,6 +19,8 @@ struct StartedProgram
 {
     std::unique_ptr<ProgramWindows> windows;
     QList<int> progress;
+    // Every text the status line showed: a late notice may replace the loaded message at once.
+    QStringList statusTexts;
 
     // Without a probe, a first start looks for a game in the machine's usual places.
     explicit StartedProgram(std::unique_ptr<KnownGameProbe> probe = nullptr)
@@ -25,6 +28,8 @@ struct StartedProgram
     {
         QObject::connect(windows->opening()->ui()->ProgressBar1, &QProgressBar::valueChanged,
                          [this](int value) { progress << value; });
+        QObject::connect(windows->mainWindow()->findChild<QStatusBar*>(), &QStatusBar::messageChanged,
+                         [this](const QString& text) { statusTexts << text; });
         windows->mainWindow()->show();
     }
 
@@ -73,7 +78,6 @@ struct StartedProgram
     bool waitUntilLoaded(int timeoutMs = 5000) const
     {
         return QTest::qWaitFor(
-            [this] { return main()->statusText() == QLatin1String("Tarvo Loaded Successfully."); },
-            timeoutMs);
+            [this] { return statusTexts.contains(QLatin1String("Tarvo Loaded Successfully.")); }, timeoutMs);
     }
 };

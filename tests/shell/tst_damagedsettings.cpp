@@ -242,7 +242,8 @@ int reportLoadedProgram()
     MessageBoxWatcher boxes;
     StartedProgram program;
     if (!program.waitUntilLoaded(30000)) {
-        std::puts("NOT LOADED");
+        std::puts(qPrintable(QStringLiteral("NOT LOADED, the status line showed: ") +
+                             program.statusTexts.join(QStringLiteral(" | "))));
         return 1;
     }
     // One keystroke into a text field: its handler writes at once.

@@ -1,17 +1,19 @@
 #include "settings/pages/AdvancedPage.h"
 #include "ui_AdvancedPage.h"
 
+#include "settings/BanIpList.h"
 #include "settings/ScriptText.h"
 #include "settings/StoreWrite.h"
+#include "settings/pages/BanListEditor.h"
 #include "settings/pages/StoredControls.h"
-#include "settings/store/ListCodec.h"
 #include "settings/store/SettingReads.h"
-#include "widgets/LoadInto.h"
 #include "widgets/TypingRefusal.h"
 
-AdvancedPage::AdvancedPage(QWidget* parent) : QWidget(parent), m_ui(std::make_unique<Ui::AdvancedPage>())
+AdvancedPage::AdvancedPage(QWidget* parent)
+    : QWidget(parent), m_ui(std::make_unique<Ui::AdvancedPage>()), m_bans(new BanIpList(this))
 {
     m_ui->setupUi(this);
+    new BanListEditor(this, {m_ui->BanListBox, m_ui->AddBanEdit, m_ui->AddBan, m_ui->Button4}, m_bans);
     // The password goes into the server script as it stands.
     refuseTyping(m_ui->SrvPWEdit, QStringLiteral("Password"), UnwritableReason);
 
@@ -191,7 +193,5 @@ void AdvancedPage::loadFrom(SettingReads& reads)
     };
     for (const auto& [key, box] : boxes)
         StoredControls::loadCheck(reads, box, key);
-    reads.value([&](const SettingsStore& store) {
-        LoadInto::listItems(m_ui->BanListBox, SplitList(store.ReadValue(Settings::BanIPList)));
-    });
+    m_bans->loadFrom(reads);
 }

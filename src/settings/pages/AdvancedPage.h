@@ -7,6 +7,7 @@
 
 #include <memory>
 
+class BanIpList;
 class QCheckBox;
 class QPlainTextEdit;
 class SettingReads;
@@ -18,7 +19,7 @@ class AdvancedPage;
 
 // The game rules and options the Advanced page shows, as the launch and Save Settings take them;
 // number fields hold their value already read (their minimum when the text is no integer). The
-// banned addresses are BanIpList's.
+// banned addresses are the page's BanIpList.
 struct AdvancedValues
 {
     QString serverPassword; // SrvPWEdit
@@ -48,9 +49,9 @@ public:
     explicit AdvancedPage(QWidget* parent = nullptr);
     ~AdvancedPage() override;
 
-    Ui::AdvancedPage* ui() const { return m_ui.get(); }
-
     AdvancedValues values() const;
+    // The banned address list the page shows; the launch and the kicker share it.
+    BanIpList* banList() const { return m_bans; }
 
     // Loading: the page's own values, and the server's pure setting that the Startup stage puts
     // into the Pure Server box before them.
@@ -88,4 +89,5 @@ private:
     void storeState(Settings::Key key, QCheckBox* box);
 
     std::unique_ptr<Ui::AdvancedPage> m_ui;
+    BanIpList* m_bans;
 };
