@@ -1,6 +1,6 @@
 #pragma once
 
-#include "widgets/Controls.h"
+#include "NamedControl.h"
 #include "widgets/SpinField.h"
 
 #include <QCheckBox>

@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <string>
 
-// Finds a named control under a window. A missing one is a programming error, not a user error.
+// Finds a named control under a window, as a user finds it; a missing one fails the test loudly.
 template <typename T> T* control(const QObject* root, const QString& name)
 {
     T* found = root->findChild<T*>(name);
