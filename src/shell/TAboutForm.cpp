@@ -8,7 +8,7 @@
 #include <QMouseEvent>
 
 namespace {
-const char* const kDarkRed = "#800000";
+constexpr QLatin1StringView kDarkRed("#800000");
 }
 
 TAboutForm::TAboutForm(QWidget* parent)

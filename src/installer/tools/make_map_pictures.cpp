@@ -53,9 +53,11 @@ int main(int argc, char* argv[])
     bool ok = true;
     for (const QString& map : arguments.mid(3))
         ok = save(mapPicture(map), pictures.filePath(map + QStringLiteral(".bmp"))) && ok;
-    ok = save(ShellPictures::programIcon().pixmap(128).toImage(), icons.filePath("tarvo-server.png")) && ok;
+    ok = save(ShellPictures::programIcon().pixmap(128).toImage(),
+              icons.filePath(QStringLiteral("tarvo-server.png"))) &&
+         ok;
     ok = save(installer::InstallerPictures::windowIcon().pixmap(128).toImage(),
-              icons.filePath("tarvo-setup.png")) &&
+              icons.filePath(QStringLiteral("tarvo-setup.png"))) &&
          ok;
     return ok ? 0 : 1;
 }

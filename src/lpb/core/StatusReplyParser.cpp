@@ -55,9 +55,13 @@ bool readPlayer(const QString& line, StatusLayout layout, StatusPlayer& player)
 StatusLayout layoutOfTitles(const QString& line)
 {
     const QStringList titles = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    if (titles == QStringList{"num", "score", "ping", "name", "lastmsg", "address", "qport", "rate"})
+    static const QStringList original =
+        QStringLiteral("num score ping name lastmsg address qport rate").split(QLatin1Char(' '));
+    static const QStringList currentEngine =
+        QStringLiteral("cl score ping name address rate").split(QLatin1Char(' '));
+    if (titles == original)
         return StatusLayout::Original;
-    if (titles == QStringList{"cl", "score", "ping", "name", "address", "rate"})
+    if (titles == currentEngine)
         return StatusLayout::CurrentEngine;
     return StatusLayout::NotStatus;
 }
