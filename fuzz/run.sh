@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets, replays every kept regression input, then fuzzes each target for the
 # given number of seconds (default 60). New inputs go to build-fuzz/corpus/<target>; the seeds in
-# fuzz/corpus/<target> are read, never written. A crash stops the script with the input's path.
+# fuzz/corpus/<target> are read, never written; the status replies also start from the captures
+# the tests keep. A crash stops the script with the input's path.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
@@ -25,7 +26,9 @@ for target in "${targets[@]}"; do
   log=build-fuzz/$target.log
   max_len=4096
   [[ $target == status_reply ]] && max_len=16384
-  if ! "$binary" "$work" "fuzz/corpus/$target" -max_total_time="$seconds" -max_len="$max_len" \
+  seeds=("fuzz/corpus/$target")
+  [[ $target == status_reply ]] && seeds+=(tests/lpb/core/fixtures)
+  if ! "$binary" "$work" "${seeds[@]}" -max_total_time="$seconds" -max_len="$max_len" \
       -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$artifacts" >"$log" 2>&1; then
     tail -n 40 "$log"
     echo "fuzz: $target failed; the input is in $artifacts (keep it in fuzz/regressions/$target)"

@@ -157,7 +157,7 @@ int rowOf(const QListWidget* list, const QString& text)
 
 } // namespace
 
-class tst_MapRotationPage : public QObject
+class MapRotationPageTest : public QObject
 {
     Q_OBJECT
 
@@ -192,7 +192,7 @@ private slots:
     void exportRefusesNamesItsFileCannotHold();
 };
 
-void tst_MapRotationPage::controls()
+void MapRotationPageTest::controls()
 {
     MapRotationPage page;
     auto* rotation = page.findChild<QListWidget*>("RotateMapListBox");
@@ -227,7 +227,7 @@ void tst_MapRotationPage::controls()
     QCOMPARE(page.previewTimer()->interval(), 500);
 }
 
-void tst_MapRotationPage::everyControlIsNamedAndEveryCaptionFits()
+void MapRotationPageTest::everyControlIsNamedAndEveryCaptionFits()
 {
     MapRotationPage page;
     page.show();
@@ -237,7 +237,7 @@ void tst_MapRotationPage::everyControlIsNamedAndEveryCaptionFits()
     QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(QLatin1String(", "))));
 }
 
-void tst_MapRotationPage::editingTheRotation_data()
+void MapRotationPageTest::editingTheRotation_data()
 {
     QTest::addColumn<QStringList>("before");
     QTest::addColumn<QString>("list");    // the list whose rows the user clicks first
@@ -297,7 +297,7 @@ void tst_MapRotationPage::editingTheRotation_data()
                                                             << "Enter" << 1 << QStringList{"x"} << false;
 }
 
-void tst_MapRotationPage::editingTheRotation()
+void MapRotationPageTest::editingTheRotation()
 {
     QFETCH(QStringList, before);
     QFETCH(QString, list);
@@ -328,7 +328,7 @@ void tst_MapRotationPage::editingTheRotation()
     QCOMPARE(p.ui->CustMapAddEdit->text(), custom);
 }
 
-void tst_MapRotationPage::movedEntryStaysFocusedAndSelected()
+void MapRotationPageTest::movedEntryStaysFocusedAndSelected()
 {
     Page p;
     p.setRotation({"a", "b", "c", "d"});
@@ -346,7 +346,7 @@ void tst_MapRotationPage::movedEntryStaysFocusedAndSelected()
 
 // Qt keeps a current entry after the user deselects it or after the selected entries are
 // removed; with nothing selected the arrows still work on the first entry.
-void tst_MapRotationPage::withNothingSelectedTheFirstEntryMoves_data()
+void MapRotationPageTest::withNothingSelectedTheFirstEntryMoves_data()
 {
     QTest::addColumn<QList<int>>("rows");  // clicked, the others with Ctrl held
     QTest::addColumn<bool>("removeFirst"); // "<-" before the arrow
@@ -365,7 +365,7 @@ void tst_MapRotationPage::withNothingSelectedTheFirstEntryMoves_data()
         << QList<int>{3} << true << "Button7" << QStringList{"b", "a", "c"};
 }
 
-void tst_MapRotationPage::withNothingSelectedTheFirstEntryMoves()
+void MapRotationPageTest::withNothingSelectedTheFirstEntryMoves()
 {
     QFETCH(QList<int>, rows);
     QFETCH(bool, removeFirst);
@@ -385,7 +385,7 @@ void tst_MapRotationPage::withNothingSelectedTheFirstEntryMoves()
     QCOMPARE(SplitList(storedRotation()), after);
 }
 
-void tst_MapRotationPage::customMapSurvivesARestart()
+void MapRotationPageTest::customMapSurvivesARestart()
 {
     TempSettings settings;
     {
@@ -404,7 +404,7 @@ void tst_MapRotationPage::customMapSurvivesARestart()
     QCOMPARE(again.page()->rotation(), (QStringList{"my map", "my map2"}));
 }
 
-void tst_MapRotationPage::addSelectedShowsNoStartMapWithoutStoringIt()
+void MapRotationPageTest::addSelectedShowsNoStartMapWithoutStoringIt()
 {
     TempSettings settings;
     Program program;
@@ -419,7 +419,7 @@ void tst_MapRotationPage::addSelectedShowsNoStartMapWithoutStoringIt()
     QCOMPARE(storedRotation(), QString());
 }
 
-void tst_MapRotationPage::previewOnMouseDown_data()
+void MapRotationPageTest::previewOnMouseDown_data()
 {
     QTest::addColumn<bool>("pictureExists");
     QTest::addColumn<bool>("previewOn");
@@ -431,7 +431,7 @@ void tst_MapRotationPage::previewOnMouseDown_data()
     QTest::newRow("preview off, missing picture: nothing") << false << false << false << false;
 }
 
-void tst_MapRotationPage::previewOnMouseDown()
+void MapRotationPageTest::previewOnMouseDown()
 {
     QFETCH(bool, pictureExists);
     QFETCH(bool, previewOn);
@@ -462,7 +462,7 @@ void tst_MapRotationPage::previewOnMouseDown()
     QCOMPARE(boxes.texts().size(), errorBox ? 1 : 0);
 }
 
-void tst_MapRotationPage::previewFollowsTheFocusedEntry()
+void MapRotationPageTest::previewFollowsTheFocusedEntry()
 {
     Page p;
     writePicture(p.maps.filePath("q3ctf1.bmp"), {64, 48}, Qt::red);
@@ -490,7 +490,7 @@ void tst_MapRotationPage::previewFollowsTheFocusedEntry()
     QVERIFY(!p.page->previewTimer()->isActive());
 }
 
-void tst_MapRotationPage::previewUsesThePropertiesDialog()
+void MapRotationPageTest::previewUsesThePropertiesDialog()
 {
     TempSettings settings;
     QTemporaryDir maps;
@@ -516,7 +516,7 @@ void tst_MapRotationPage::previewUsesThePropertiesDialog()
     QVERIFY(program.boxes.texts().isEmpty());
 }
 
-void tst_MapRotationPage::browseFillsTheCustomField()
+void MapRotationPageTest::browseFillsTheCustomField()
 {
     Page p;
     QTemporaryDir dir;
@@ -538,7 +538,7 @@ void tst_MapRotationPage::browseFillsTheCustomField()
     QCOMPARE(storedRotation(), kAbsent);
 }
 
-void tst_MapRotationPage::exportForms_data()
+void MapRotationPageTest::exportForms_data()
 {
     QTest::addColumn<int>("position");
     QTest::addColumn<QString>("typed");
@@ -557,7 +557,7 @@ void tst_MapRotationPage::exportForms_data()
                                                     << "rotation.tml" << true;
 }
 
-void tst_MapRotationPage::exportForms()
+void MapRotationPageTest::exportForms()
 {
     QFETCH(int, position);
     QFETCH(QString, typed);
@@ -589,7 +589,7 @@ void tst_MapRotationPage::exportForms()
     QCOMPARE(buffer.toLatin1() + "\n", QByteArray(config ? header + cycle : header).replace("\r\n", "\n"));
 }
 
-void tst_MapRotationPage::exportKeepsTheTypeAndReportsFailures()
+void MapRotationPageTest::exportKeepsTheTypeAndReportsFailures()
 {
     Page p;
     p.setRotation({"q3dm1", "my map"});
@@ -632,7 +632,7 @@ void tst_MapRotationPage::exportKeepsTheTypeAndReportsFailures()
     QCOMPARE(p.rotation(), (QStringList{"q3dm1", "my map"}));
 }
 
-void tst_MapRotationPage::gameDirectoryPickAppendsChoices()
+void MapRotationPageTest::gameDirectoryPickAppendsChoices()
 {
     TempSettings settings;
     QTemporaryDir root;
@@ -673,7 +673,7 @@ void tst_MapRotationPage::gameDirectoryPickAppendsChoices()
     QCOMPARE(combo->count(), before);
 }
 
-void tst_MapRotationPage::gameMapsFollowTheStockMaps()
+void MapRotationPageTest::gameMapsFollowTheStockMaps()
 {
     Page p;
     const QStringList stock = texts(p.ui->MapsListBox);
@@ -712,7 +712,7 @@ void tst_MapRotationPage::gameMapsFollowTheStockMaps()
     QCOMPARE(texts(p.ui->MapsListBox), stock);
 }
 
-void tst_MapRotationPage::previewFallsBackToTheGameData_data()
+void MapRotationPageTest::previewFallsBackToTheGameData_data()
 {
     QTest::addColumn<QString>("map");
     QTest::addColumn<bool>("bmp");
@@ -725,7 +725,7 @@ void tst_MapRotationPage::previewFallsBackToTheGameData_data()
     QTest::newRow("no picture anywhere") << "noshot" << false << QSize();
 }
 
-void tst_MapRotationPage::previewFallsBackToTheGameData()
+void MapRotationPageTest::previewFallsBackToTheGameData()
 {
     QFETCH(QString, map);
     QFETCH(bool, bmp);
@@ -760,7 +760,7 @@ void tst_MapRotationPage::previewFallsBackToTheGameData()
     QVERIFY(!p.ui->MapImage->isVisible());
 }
 
-void tst_MapRotationPage::gameDataReadAgainWhenTheDirectoriesChange()
+void MapRotationPageTest::gameDataReadAgainWhenTheDirectoriesChange()
 {
     TempSettings settings;
     QTemporaryDir root;
@@ -798,7 +798,7 @@ void tst_MapRotationPage::gameDataReadAgainWhenTheDirectoriesChange()
     QVERIFY(program.boxes.texts().isEmpty());
 }
 
-void tst_MapRotationPage::customMapRefusesWhatTheScriptCannotHold_data()
+void MapRotationPageTest::customMapRefusesWhatTheScriptCannotHold_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("reason");
@@ -810,7 +810,7 @@ void tst_MapRotationPage::customMapRefusesWhatTheScriptCannotHold_data()
                                        << "control character";
 }
 
-void tst_MapRotationPage::customMapRefusesWhatTheScriptCannotHold()
+void MapRotationPageTest::customMapRefusesWhatTheScriptCannotHold()
 {
     QFETCH(QString, name);
     QFETCH(QString, reason);
@@ -828,7 +828,7 @@ void tst_MapRotationPage::customMapRefusesWhatTheScriptCannotHold()
     QCOMPARE(p.ui->CustMapAddEdit->text(), name);
 }
 
-void tst_MapRotationPage::browseRefusesPathsThatAreNotPlainNames_data()
+void MapRotationPageTest::browseRefusesPathsThatAreNotPlainNames_data()
 {
     QTest::addColumn<QString>("folder");
     QTest::addColumn<QString>("file");
@@ -843,7 +843,7 @@ void tst_MapRotationPage::browseRefusesPathsThatAreNotPlainNames_data()
                                         << "ar\u00e8na.bsp";
 }
 
-void tst_MapRotationPage::browseRefusesPathsThatAreNotPlainNames()
+void MapRotationPageTest::browseRefusesPathsThatAreNotPlainNames()
 {
     QFETCH(QString, folder);
     QFETCH(QString, file);
@@ -871,7 +871,7 @@ void tst_MapRotationPage::browseRefusesPathsThatAreNotPlainNames()
     QCOMPARE(p.rotation(), QStringList());
 }
 
-void tst_MapRotationPage::exportRefusesNamesItsFileCannotHold_data()
+void MapRotationPageTest::exportRefusesNamesItsFileCannotHold_data()
 {
     QTest::addColumn<int>("position");
     QTest::addColumn<QString>("name");
@@ -881,7 +881,7 @@ void tst_MapRotationPage::exportRefusesNamesItsFileCannotHold_data()
     QTest::newRow("map list: line break") << 2 << "q3dm1\nq3dm2";
 }
 
-void tst_MapRotationPage::exportRefusesNamesItsFileCannotHold()
+void MapRotationPageTest::exportRefusesNamesItsFileCannotHold()
 {
     QFETCH(int, position);
     QFETCH(QString, name);
@@ -904,5 +904,5 @@ void tst_MapRotationPage::exportRefusesNamesItsFileCannotHold()
     QCOMPARE(QDir(out.path()).entryList(QDir::Files), QStringList());
 }
 
-QTEST_MAIN(tst_MapRotationPage)
+QTEST_MAIN(MapRotationPageTest)
 #include "tst_maprotationpage.moc"

@@ -8,6 +8,7 @@
 #include "KickerControls.h"
 #include "MessageBoxWatcher.h"
 #include "TempSettings.h"
+#include "UdpStandIn.h"
 
 #include "lpb/LpbKicker.h"
 #include "lpb/LpbKickerPage.h"
@@ -24,7 +25,6 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
-#include <QUdpSocket>
 
 using namespace StatusFixtures;
 
@@ -57,40 +57,6 @@ QStringList commandsOf(const QList<QNetworkDatagram>& datagrams)
         commands << QString::fromLatin1(datagram.data().mid(11));
     return commands;
 }
-
-class Peer
-{
-public:
-    explicit Peer(const QHostAddress& address) { m_socket.bind(address, 0); }
-    quint16 port() const { return m_socket.localPort(); }
-    bool isBound() const { return m_socket.state() == QAbstractSocket::BoundState; }
-
-    QList<QNetworkDatagram> received()
-    {
-        while (m_socket.hasPendingDatagrams())
-            m_received << m_socket.receiveDatagram();
-        return m_received;
-    }
-    void clear()
-    {
-        received();
-        m_received.clear();
-    }
-    // Sends a reply as its datagrams, pausing now and then so no socket buffer overflows.
-    void sendTo(quint16 port, const QList<QByteArray>& datagrams)
-    {
-        for (qsizetype i = 0; i < datagrams.size(); ++i) {
-            QVERIFY(m_socket.writeDatagram(datagrams[i], QHostAddress::LocalHost, port) ==
-                    datagrams[i].size());
-            if (i % 8 == 7)
-                QTest::qWait(5);
-        }
-    }
-
-private:
-    QUdpSocket m_socket;
-    QList<QNetworkDatagram> m_received;
-};
 
 } // namespace
 
@@ -187,8 +153,8 @@ void HostileDatagramsTest::hostileInputDoesOnlyWhatAReplyMay()
     LpbKicker* kicker = program.windows->kicker();
     QTableWidget* statusGrid = StatusWindowControls(program.windows->status()).StatusGrid;
 
-    Peer server(QHostAddress::LocalHost);
-    Peer stranger(QHostAddress(forged ? forger : QStringLiteral("127.0.0.2")));
+    UdpStandIn server(QHostAddress::LocalHost);
+    UdpStandIn stranger(QHostAddress(forged ? forger : QStringLiteral("127.0.0.2")));
     QVERIFY(server.isBound());
     QVERIFY(stranger.isBound());
     page.LPBPortSpin->setValue(server.port());
@@ -264,7 +230,7 @@ void HostileDatagramsTest::floodOfLowPingRepliesKeepsTheKickerResponsive()
     const KickerPageControls page(program.main()->lpbKickerPage());
     LpbKicker* kicker = program.windows->kicker();
 
-    Peer server(QHostAddress::LocalHost);
+    UdpStandIn server(QHostAddress::LocalHost);
     page.LPBPortSpin->setValue(server.port());
     page.LPBRcon->setText("pw");
     page.SpinCheckLPB->setValue(kPeriodMs / 1000);

@@ -3,6 +3,7 @@
 #include "KickerControls.h"
 #include "MessageBoxWatcher.h"
 #include "TempSettings.h"
+#include "UdpStandIn.h"
 
 #include "lpb/LpbKicker.h"
 #include "lpb/LpbKickerPage.h"
@@ -32,40 +33,8 @@
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
-#include <QUdpSocket>
 
 namespace {
-// A stand-in game server port on 127.0.0.1 that records what reaches it and can answer.
-class UdpPeer
-{
-public:
-    UdpPeer() { m_socket.bind(QHostAddress::LocalHost, 0); }
-    quint16 port() const { return m_socket.localPort(); }
-
-    QList<QNetworkDatagram> take(int count, int timeoutMs = 5000)
-    {
-        (void)QTest::qWaitFor(
-            [&] {
-                while (m_socket.hasPendingDatagrams())
-                    m_received << m_socket.receiveDatagram();
-                return m_received.size() >= count;
-            },
-            timeoutMs);
-        QList<QNetworkDatagram> taken = m_received;
-        m_received.clear();
-        return taken;
-    }
-
-    void answer(const QNetworkDatagram& to, const QByteArray& payload)
-    {
-        m_socket.writeDatagram(payload, to.senderAddress(), quint16(to.senderPort()));
-    }
-
-private:
-    QUdpSocket m_socket;
-    QList<QNetworkDatagram> m_received;
-};
-
 QByteArray rcon(const QByteArray& password, const QByteArray& command)
 {
     return QByteArray(4, '\xff') + "rcon " + password + command;
@@ -104,7 +73,7 @@ QStringList program_lines(const Kicker& k)
 // replies are answered to.
 struct Running : Kicker
 {
-    UdpPeer server;
+    UdpStandIn server;
     QNetworkDatagram start;
     QStringList statusTexts;
 
@@ -196,7 +165,7 @@ void LpbKickerTest::enableRefusals()
     QFETCH(QString, minPing);
     QFETCH(QString, message);
     Kicker k;
-    UdpPeer server;
+    UdpStandIn server;
     k.page->LPBPortSpin->setValue(server.port());
     k.page->LPBRcon->setText(password);
     k.page->SpinMinPing->setText(minPing);
@@ -219,7 +188,7 @@ void LpbKickerTest::enableRefusals()
 void LpbKickerTest::portCycleAndCommandBytes()
 {
     Kicker k;
-    UdpPeer main, second, fourth;
+    UdpStandIn main, second, fourth;
     k.page->LPBPortSpin->setValue(main.port());
     k.page->LPBPort2->setValue(second.port());
     k.page->LPBPort3->setValue(0);
@@ -235,8 +204,8 @@ void LpbKickerTest::portCycleAndCommandBytes()
              rcon("pw 1", " say ^2T^4a^2r^4v^2o Server: LPB Kicker Started Successfully!^7"));
 
     // Five ticks: main, main, second, main (the third port is off), fourth.
-    UdpPeer* expected[] = {&main, &main, &second, &main, &fourth};
-    for (UdpPeer* peer : expected) {
+    UdpStandIn* expected[] = {&main, &main, &second, &main, &fourth};
+    for (UdpStandIn* peer : expected) {
         k.tick();
         const QList<QNetworkDatagram> poll = peer->take(1);
         QCOMPARE(poll.size(), 1);
@@ -258,7 +227,7 @@ void LpbKickerTest::portCycleAndCommandBytes()
 void LpbKickerTest::checkEveryChangedWhileRunning()
 {
     Kicker k;
-    UdpPeer server;
+    UdpStandIn server;
     k.page->LPBPortSpin->setValue(server.port());
     k.page->LPBRcon->setText("pw");
     k.page->SpinCheckLPB->setValue(4);
@@ -292,7 +261,7 @@ void LpbKickerTest::checkEveryChangedWhileRunning()
 void LpbKickerTest::replyIsLoggedBannedAnnouncedAndKicked()
 {
     Kicker k;
-    UdpPeer server;
+    UdpStandIn server;
     k.page->LPBPortSpin->setValue(server.port());
     k.page->LPBRcon->setText("secret");
     k.page->BanIPCB->setChecked(true);
@@ -435,7 +404,7 @@ void LpbKickerTest::statusWindowShowsLatestReply()
 void LpbKickerTest::exitStopsRunningKicker()
 {
     Kicker k;
-    UdpPeer server;
+    UdpStandIn server;
     k.page->LPBPortSpin->setValue(server.port());
     k.page->LPBRcon->setText("pw");
     QTest::mouseClick(k.page->LpbButton, Qt::LeftButton);

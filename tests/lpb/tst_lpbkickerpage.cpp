@@ -17,7 +17,7 @@
 #include <QTest>
 #include <QTextEdit>
 
-class tst_LpbKickerPage : public QObject
+class LpbKickerPageTest : public QObject
 {
     Q_OBJECT
 
@@ -35,7 +35,7 @@ private slots:
     void everyControlIsNamedAndEveryCaptionFits();
 };
 
-void tst_LpbKickerPage::builtInValues()
+void LpbKickerPageTest::builtInValues()
 {
     TempSettings settings;
     LpbKickerPage page;
@@ -81,7 +81,7 @@ void tst_LpbKickerPage::builtInValues()
     QVERIFY(!page.state()->running());
 }
 
-void tst_LpbKickerPage::editsAreStored_data()
+void LpbKickerPageTest::editsAreStored_data()
 {
     QTest::addColumn<QStringList>("script");
 
@@ -123,7 +123,7 @@ void tst_LpbKickerPage::editsAreStored_data()
     QTest::newRow("log off") << QStringList{"click:LogLPBsCB", "expect:ServerTools/LogLPBs=0", "nostatus"};
 }
 
-void tst_LpbKickerPage::editsAreStored()
+void LpbKickerPageTest::editsAreStored()
 {
     QFETCH(QStringList, script);
     TempSettings settings;
@@ -131,7 +131,7 @@ void tst_LpbKickerPage::editsAreStored()
     driver.run(script);
 }
 
-void tst_LpbKickerPage::hintsFollowTheMouse_data()
+void LpbKickerPageTest::hintsFollowTheMouse_data()
 {
     QTest::addColumn<QStringList>("script");
     const QString extraPorts =
@@ -164,7 +164,7 @@ void tst_LpbKickerPage::hintsFollowTheMouse_data()
     QTest::newRow("ban box has no hint") << QStringList{"hover:BanIPCB", "nostatus"};
 }
 
-void tst_LpbKickerPage::hintsFollowTheMouse()
+void LpbKickerPageTest::hintsFollowTheMouse()
 {
     QFETCH(QStringList, script);
     TempSettings settings;
@@ -172,7 +172,7 @@ void tst_LpbKickerPage::hintsFollowTheMouse()
     driver.run(script);
 }
 
-void tst_LpbKickerPage::remoteChoiceStopsKickerWithoutAddress_data()
+void LpbKickerPageTest::remoteChoiceStopsKickerWithoutAddress_data()
 {
     QTest::addColumn<bool>("running");
     QTest::addColumn<QString>("shownAddress");
@@ -189,7 +189,7 @@ void tst_LpbKickerPage::remoteChoiceStopsKickerWithoutAddress_data()
                                                 << "" << 0;
 }
 
-void tst_LpbKickerPage::remoteChoiceStopsKickerWithoutAddress()
+void LpbKickerPageTest::remoteChoiceStopsKickerWithoutAddress()
 {
     QFETCH(bool, running);
     QFETCH(QString, shownAddress);
@@ -205,7 +205,7 @@ void tst_LpbKickerPage::remoteChoiceStopsKickerWithoutAddress()
     QTEST(int(requests.count()), "requests");
 }
 
-void tst_LpbKickerPage::checkPeriodAppliesAtOnce()
+void LpbKickerPageTest::checkPeriodAppliesAtOnce()
 {
     TempSettings settings;
     auto* page = new LpbKickerPage;
@@ -217,7 +217,7 @@ void tst_LpbKickerPage::checkPeriodAppliesAtOnce()
 }
 
 // What the kicker reads is what each control shows, field by field.
-void tst_LpbKickerPage::valuesFollowWhatIsTyped()
+void LpbKickerPageTest::valuesFollowWhatIsTyped()
 {
     TempSettings settings;
     auto* page = new LpbKickerPage;
@@ -287,7 +287,7 @@ void tst_LpbKickerPage::valuesFollowWhatIsTyped()
 }
 
 // The caption and the count show the state; a click asks the kicker and changes neither itself.
-void tst_LpbKickerPage::showsTheKickerState()
+void LpbKickerPageTest::showsTheKickerState()
 {
     TempSettings settings;
     LpbKickerPage page;
@@ -309,7 +309,7 @@ void tst_LpbKickerPage::showsTheKickerState()
     QCOMPARE(page.state()->count(), 2);
 }
 
-void tst_LpbKickerPage::everyControlIsNamedAndEveryCaptionFits()
+void LpbKickerPageTest::everyControlIsNamedAndEveryCaptionFits()
 {
     TempSettings settings;
     LpbKickerPage page;
@@ -320,5 +320,5 @@ void tst_LpbKickerPage::everyControlIsNamedAndEveryCaptionFits()
     QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(QLatin1String(", "))));
 }
 
-QTEST_MAIN(tst_LpbKickerPage)
+QTEST_MAIN(LpbKickerPageTest)
 #include "tst_lpbkickerpage.moc"

@@ -4,7 +4,7 @@
 
 Q_DECLARE_METATYPE(GameDataEntry::Kind)
 
-class tst_GameDataEntry : public QObject
+class GameDataEntryTest : public QObject
 {
     Q_OBJECT
 
@@ -15,7 +15,7 @@ private slots:
     void plainNames();
 };
 
-void tst_GameDataEntry::classify_data()
+void GameDataEntryTest::classify_data()
 {
     using Kind = GameDataEntry::Kind;
     QTest::addColumn<QString>("path");
@@ -36,7 +36,7 @@ void tst_GameDataEntry::classify_data()
     QTest::newRow("no folder") << "oa_dm1.bsp" << Kind::Other << "";
 }
 
-void tst_GameDataEntry::classify()
+void GameDataEntryTest::classify()
 {
     QFETCH(QString, path);
     QFETCH(GameDataEntry::Kind, kind);
@@ -46,7 +46,7 @@ void tst_GameDataEntry::classify()
     QCOMPARE(entry.map, map);
 }
 
-void tst_GameDataEntry::plainNames_data()
+void GameDataEntryTest::plainNames_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("plain");
@@ -62,12 +62,12 @@ void tst_GameDataEntry::plainNames_data()
     QTest::newRow("non-ASCII letter") << "cit\u00e9" << false;
 }
 
-void tst_GameDataEntry::plainNames()
+void GameDataEntryTest::plainNames()
 {
     QFETCH(QString, name);
     QFETCH(bool, plain);
     QCOMPARE(IsPlainMapName(name), plain);
 }
 
-QTEST_APPLESS_MAIN(tst_GameDataEntry)
+QTEST_APPLESS_MAIN(GameDataEntryTest)
 #include "tst_gamedataentry.moc"

@@ -55,7 +55,7 @@ QByteArray tgaHeader(int type, int depth, int descriptor, int width = 2, int hei
 
 } // namespace
 
-class tst_GameMapScan : public QObject
+class GameMapScanTest : public QObject
 {
     Q_OBJECT
 private slots:
@@ -68,7 +68,7 @@ private slots:
     void tgaForms();
 };
 
-void tst_GameMapScan::readsTheOpenArenaData()
+void GameMapScanTest::readsTheOpenArenaData()
 {
     // The Debian data are links to the archives elsewhere.
     QVERIFY(QFileInfo(kOpenArena + "/pak1-maps.pk3").isSymLink());
@@ -100,7 +100,7 @@ void tst_GameMapScan::readsTheOpenArenaData()
     QVERIFY(!decode(Pk3Archive::readEntry(dm1.archive, dm1.entry, nullptr), "jpg").isNull());
 }
 
-void tst_GameMapScan::readsMadeArchivesAndSkipsWhatItMust()
+void GameMapScanTest::readsMadeArchivesAndSkipsWhatItMust()
 {
     QTemporaryDir root;
     const QString game = root.filePath("game");
@@ -135,7 +135,7 @@ void tst_GameMapScan::readsMadeArchivesAndSkipsWhatItMust()
     QCOMPARE(decode(Pk3Archive::readEntry(shot.archive, shot.entry, nullptr), "jpg").size(), QSize(40, 30));
 }
 
-void tst_GameMapScan::laterArchivesAndFoldersWinForPictures()
+void GameMapScanTest::laterArchivesAndFoldersWinForPictures()
 {
     QTemporaryDir root;
     for (const char* folder : {"base", "mod"})
@@ -152,7 +152,7 @@ void tst_GameMapScan::laterArchivesAndFoldersWinForPictures()
     QCOMPARE(maps.levelshots.value("two").entry, QString("levelshots/TWO.jpg"));
 }
 
-void tst_GameMapScan::damagedEntryIsNotRead()
+void GameMapScanTest::damagedEntryIsNotRead()
 {
     QTemporaryDir root;
     const QString path = root.filePath("x.pk3");
@@ -177,7 +177,7 @@ void tst_GameMapScan::damagedEntryIsNotRead()
     QVERIFY(!error.isEmpty());
 }
 
-void tst_GameMapScan::everyOpenArenaPictureDecodes()
+void GameMapScanTest::everyOpenArenaPictureDecodes()
 {
     const GameMaps maps = ScanGameMaps({kOpenArena});
     QVERIFY(maps.levelshots.size() >= 50);
@@ -188,7 +188,7 @@ void tst_GameMapScan::everyOpenArenaPictureDecodes()
     }
 }
 
-void tst_GameMapScan::tgaForms_data()
+void GameMapScanTest::tgaForms_data()
 {
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<QList<QRgb>>("pixels"); // top left, top right, bottom left, bottom right; empty: refused
@@ -224,7 +224,7 @@ void tst_GameMapScan::tgaForms_data()
         << tgaHeader(2, 16, 0) + QByteArray(8, '\0') << QList<QRgb>{};
 }
 
-void tst_GameMapScan::tgaForms()
+void GameMapScanTest::tgaForms()
 {
     QFETCH(QByteArray, file);
     QFETCH(QList<QRgb>, pixels);
@@ -238,5 +238,5 @@ void tst_GameMapScan::tgaForms()
     QCOMPARE(read, pixels);
 }
 
-QTEST_GUILESS_MAIN(tst_GameMapScan)
+QTEST_GUILESS_MAIN(GameMapScanTest)
 #include "tst_gamemapscan.moc"

@@ -11,7 +11,7 @@
 
 // Drives a spin field the way a user does: keys go to the focused widget, arrows are clicked, and
 // leaving the field moves the focus to a neighbour.
-class tst_SpinField : public QObject
+class SpinFieldTest : public QObject
 {
     Q_OBJECT
 
@@ -33,7 +33,7 @@ private:
     static void perform(Window& window, const QString& action);
 };
 
-void tst_SpinField::show(Window& window)
+void SpinFieldTest::show(Window& window)
 {
     auto* layout = new QVBoxLayout(&window.top);
     window.field = new SpinField;
@@ -47,7 +47,7 @@ void tst_SpinField::show(Window& window)
 
 // Actions: "type:TEXT", "key:Up|Down|Enter|Backspace", "click:up|down", "selectall", "paste:TEXT",
 // "leave" (focus moves away), "enter" (focus comes back).
-void tst_SpinField::perform(Window& window, const QString& action)
+void SpinFieldTest::perform(Window& window, const QString& action)
 {
     const QString arg = action.section(QLatin1Char(':'), 1);
     const QString verb = action.section(QLatin1Char(':'), 0, 0);
@@ -77,7 +77,7 @@ void tst_SpinField::perform(Window& window, const QString& action)
     }
 }
 
-void tst_SpinField::userInput_data()
+void SpinFieldTest::userInput_data()
 {
     QTest::addColumn<int>("minimum");
     QTest::addColumn<int>("maximum");
@@ -149,7 +149,7 @@ void tst_SpinField::userInput_data()
         << 0 << 0 << 3 << "" << QStringList{"paste:12345"} << "" << 0 << 0;
 }
 
-void tst_SpinField::userInput()
+void SpinFieldTest::userInput()
 {
     QFETCH(int, minimum);
     QFETCH(int, maximum);
@@ -177,7 +177,7 @@ void tst_SpinField::userInput()
     QTEST(int(changed.count()), "changes");
 }
 
-void tst_SpinField::programSetsValueClippedAndTextUnchecked_data()
+void SpinFieldTest::programSetsValueClippedAndTextUnchecked_data()
 {
     QTest::addColumn<int>("minimum");
     QTest::addColumn<int>("maximum");
@@ -199,7 +199,7 @@ void tst_SpinField::programSetsValueClippedAndTextUnchecked_data()
                                                       << "3";
 }
 
-void tst_SpinField::programSetsValueClippedAndTextUnchecked()
+void SpinFieldTest::programSetsValueClippedAndTextUnchecked()
 {
     QFETCH(int, minimum);
     QFETCH(int, maximum);
@@ -217,7 +217,7 @@ void tst_SpinField::programSetsValueClippedAndTextUnchecked()
     QTEST(field.text(), "textAfterSetValue");
 }
 
-void tst_SpinField::changedFiresOnlyWhenTheTextChanges()
+void SpinFieldTest::changedFiresOnlyWhenTheTextChanges()
 {
     SpinField field;
     field.setRange(0, 999);
@@ -231,5 +231,5 @@ void tst_SpinField::changedFiresOnlyWhenTheTextChanges()
     QCOMPARE(field.value(), 32);
 }
 
-QTEST_MAIN(tst_SpinField)
+QTEST_MAIN(SpinFieldTest)
 #include "tst_spinfield.moc"

@@ -3,7 +3,7 @@
 
 #include <QTest>
 
-class tst_MapListExport : public QObject
+class MapListExportTest : public QObject
 {
     Q_OBJECT
 
@@ -12,7 +12,7 @@ private slots:
     void fileContents();
 };
 
-void tst_MapListExport::fileContents_data()
+void MapListExportTest::fileContents_data()
 {
     QTest::addColumn<int>("position");
     QTest::addColumn<QStringList>("maps");
@@ -36,7 +36,7 @@ void tst_MapListExport::fileContents_data()
         << header + "set maps0 \"map 100%1; set nextmap vstr maps1\"\r\nvstr maps0\r\n";
 }
 
-void tst_MapListExport::fileContents()
+void MapListExportTest::fileContents()
 {
     QFETCH(int, position);
     QFETCH(QStringList, maps);
@@ -44,5 +44,5 @@ void tst_MapListExport::fileContents()
     QCOMPARE(EncodeTextFile(MapListExportLines(MapListFileTypeAt(position), maps)), file);
 }
 
-QTEST_APPLESS_MAIN(tst_MapListExport)
+QTEST_APPLESS_MAIN(MapListExportTest)
 #include "tst_maplistexport.moc"

@@ -13,7 +13,7 @@
 #include <QPushButton>
 #include <QTest>
 
-class tst_AdvancedPage : public QObject
+class AdvancedPageTest : public QObject
 {
     Q_OBJECT
 
@@ -24,7 +24,7 @@ private slots:
     void everyControlIsNamedAndEveryCaptionFits();
 };
 
-void tst_AdvancedPage::builtInValues()
+void AdvancedPageTest::builtInValues()
 {
     TempSettings settings;
     AdvancedPage page;
@@ -61,7 +61,7 @@ void tst_AdvancedPage::builtInValues()
     QCOMPARE(page.findChild<QPushButton*>("Button4")->text(), QStringLiteral("Remove"));
 }
 
-void tst_AdvancedPage::editsAreStored_data()
+void AdvancedPageTest::editsAreStored_data()
 {
     QTest::addColumn<QStringList>("script");
 
@@ -96,7 +96,7 @@ void tst_AdvancedPage::editsAreStored_data()
                        "expect:AdvancedSettings/EB=1", "nostatus"};
 }
 
-void tst_AdvancedPage::editsAreStored()
+void AdvancedPageTest::editsAreStored()
 {
     QFETCH(QStringList, script);
     TempSettings settings;
@@ -104,7 +104,7 @@ void tst_AdvancedPage::editsAreStored()
     driver.run(script);
 }
 
-void tst_AdvancedPage::everyControlIsNamedAndEveryCaptionFits()
+void AdvancedPageTest::everyControlIsNamedAndEveryCaptionFits()
 {
     TempSettings settings;
     AdvancedPage page;
@@ -116,5 +116,5 @@ void tst_AdvancedPage::everyControlIsNamedAndEveryCaptionFits()
     QVERIFY(page.width() <= 529 && page.height() <= 255);
 }
 
-QTEST_MAIN(tst_AdvancedPage)
+QTEST_MAIN(AdvancedPageTest)
 #include "tst_advancedpage.moc"

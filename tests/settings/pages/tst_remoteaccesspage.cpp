@@ -9,7 +9,7 @@
 #include <QPushButton>
 #include <QTest>
 
-class tst_RemoteAccessPage : public QObject
+class RemoteAccessPageTest : public QObject
 {
     Q_OBJECT
 
@@ -20,7 +20,7 @@ private slots:
     void everyControlIsNamedAndEveryCaptionFits();
 };
 
-void tst_RemoteAccessPage::builtInValues()
+void RemoteAccessPageTest::builtInValues()
 {
     TempSettings settings;
     RemoteAccessPage page;
@@ -38,7 +38,7 @@ void tst_RemoteAccessPage::builtInValues()
         QVERIFY(!page.findChild<QPushButton*>(name)->isEnabled());
 }
 
-void tst_RemoteAccessPage::editsAreStored_data()
+void RemoteAccessPageTest::editsAreStored_data()
 {
     QTest::addColumn<QStringList>("script");
     QTest::newRow("rcon refused") << QStringList{"click:AllowRCON_CB", "expect:ServerSettings/AllowRCon=0"};
@@ -50,7 +50,7 @@ void tst_RemoteAccessPage::editsAreStored_data()
         "focus:RCONEdit", "type:0123456789abcdefXYZ", "expect:ServerSettings/RConPW=0123456789abcdef"};
 }
 
-void tst_RemoteAccessPage::editsAreStored()
+void RemoteAccessPageTest::editsAreStored()
 {
     QFETCH(QStringList, script);
     TempSettings settings;
@@ -58,7 +58,7 @@ void tst_RemoteAccessPage::editsAreStored()
     driver.run(script);
 }
 
-void tst_RemoteAccessPage::everyControlIsNamedAndEveryCaptionFits()
+void RemoteAccessPageTest::everyControlIsNamedAndEveryCaptionFits()
 {
     TempSettings settings;
     RemoteAccessPage page;
@@ -69,5 +69,5 @@ void tst_RemoteAccessPage::everyControlIsNamedAndEveryCaptionFits()
     QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(QLatin1String(", "))));
 }
 
-QTEST_MAIN(tst_RemoteAccessPage)
+QTEST_MAIN(RemoteAccessPageTest)
 #include "tst_remoteaccesspage.moc"

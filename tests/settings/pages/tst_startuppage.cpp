@@ -14,7 +14,7 @@
 #include <QRadioButton>
 #include <QTest>
 
-class tst_StartupPage : public QObject
+class StartupPageTest : public QObject
 {
     Q_OBJECT
 
@@ -28,7 +28,7 @@ private slots:
     void everyControlIsNamedAndEveryCaptionFits();
 };
 
-void tst_StartupPage::builtInValues()
+void StartupPageTest::builtInValues()
 {
     TempSettings settings;
     StartupPage page;
@@ -81,7 +81,7 @@ void tst_StartupPage::builtInValues()
     QVERIFY(!QFile::exists(settings.settingsFile()));
 }
 
-void tst_StartupPage::editsAreStored_data()
+void StartupPageTest::editsAreStored_data()
 {
     QTest::addColumn<QStringList>("script");
     const QString zeros30(30, QLatin1Char('0'));
@@ -172,7 +172,7 @@ void tst_StartupPage::editsAreStored_data()
                        "tick:BotListBox1:Xaero", "expect:BotSettings/BotList=0" + zeros30};
 }
 
-void tst_StartupPage::editsAreStored()
+void StartupPageTest::editsAreStored()
 {
     QFETCH(QStringList, script);
     TempSettings settings;
@@ -181,7 +181,7 @@ void tst_StartupPage::editsAreStored()
     driver.run(script);
 }
 
-void tst_StartupPage::storeFailureShowsErrorAndKeepsEarlierStatus_data()
+void StartupPageTest::storeFailureShowsErrorAndKeepsEarlierStatus_data()
 {
     QTest::addColumn<QString>("field");
     QTest::addColumn<QStringList>("statuses");
@@ -193,7 +193,7 @@ void tst_StartupPage::storeFailureShowsErrorAndKeepsEarlierStatus_data()
     QTest::newRow("frag limit") << "Fraglimit" << QStringList{"FragLimit: 21"};
 }
 
-void tst_StartupPage::storeFailureShowsErrorAndKeepsEarlierStatus()
+void StartupPageTest::storeFailureShowsErrorAndKeepsEarlierStatus()
 {
     QFETCH(QString, field);
     QFETCH(QStringList, statuses);
@@ -214,7 +214,7 @@ void tst_StartupPage::storeFailureShowsErrorAndKeepsEarlierStatus()
     QCOMPARE(page->findChild<SpinField*>(field)->value(), before.toInt() + 1);
 }
 
-void tst_StartupPage::loaderSetsBotTicksWithoutStoring()
+void StartupPageTest::loaderSetsBotTicksWithoutStoring()
 {
     TempSettings settings;
     StartupPage page;
@@ -226,7 +226,7 @@ void tst_StartupPage::loaderSetsBotTicksWithoutStoring()
     QVERIFY(!QFile::exists(settings.settingsFile()));
 }
 
-void tst_StartupPage::everyControlIsNamedAndEveryCaptionFits()
+void StartupPageTest::everyControlIsNamedAndEveryCaptionFits()
 {
     TempSettings settings;
     StartupPage page;
@@ -238,5 +238,5 @@ void tst_StartupPage::everyControlIsNamedAndEveryCaptionFits()
     QVERIFY(page.width() <= 529 && page.height() <= 255);
 }
 
-QTEST_MAIN(tst_StartupPage)
+QTEST_MAIN(StartupPageTest)
 #include "tst_startuppage.moc"

@@ -16,7 +16,7 @@
 
 // The fields whose text goes into the server script or its command line refuse, while the user
 // types or pastes, what the server could not read back as typed.
-class tst_TypedTexts : public QObject
+class TypedTextsTest : public QObject
 {
     Q_OBJECT
 
@@ -51,7 +51,7 @@ Field fieldNamed(const QString& name)
 
 } // namespace
 
-void tst_TypedTexts::refusedWhereTyped_data()
+void TypedTextsTest::refusedWhereTyped_data()
 {
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("section"); // where the field stores its text; empty: not stored
@@ -101,7 +101,7 @@ void tst_TypedTexts::refusedWhereTyped_data()
                                                << "+" << QString() << "plus";
 }
 
-void tst_TypedTexts::refusedWhereTyped()
+void TypedTextsTest::refusedWhereTyped()
 {
     QFETCH(QString, field);
     QFETCH(QString, section);
@@ -147,5 +147,5 @@ void tst_TypedTexts::refusedWhereTyped()
     QVERIFY(boxes.texts().isEmpty());
 }
 
-QTEST_MAIN(tst_TypedTexts)
+QTEST_MAIN(TypedTextsTest)
 #include "tst_typedtexts.moc"

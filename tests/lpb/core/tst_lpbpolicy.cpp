@@ -50,7 +50,7 @@ const StatusPlayer kBob = player(" 0", "35", "Bob ", "192.168.1.20:27960");
 
 } // namespace
 
-class TestLpbPolicy : public QObject
+class LpbPolicyTest : public QObject
 {
     Q_OBJECT
 private slots:
@@ -62,7 +62,7 @@ private slots:
     void unconfirmedBansWaitForALineInOneDatagram();
 };
 
-void TestLpbPolicy::actions_data()
+void LpbPolicyTest::actions_data()
 {
     QTest::addColumn<QList<StatusPlayer>>("players");
     QTest::addColumn<LpbOptions>("options");
@@ -141,7 +141,7 @@ void TestLpbPolicy::actions_data()
                        "send  clientkick  8", "count"};
 }
 
-void TestLpbPolicy::actions()
+void LpbPolicyTest::actions()
 {
     QFETCH(QList<StatusPlayer>, players);
     QFETCH(LpbOptions, options);
@@ -149,7 +149,7 @@ void TestLpbPolicy::actions()
     QCOMPARE(described(LpbPolicy::actionsFor(players, options)), expected);
 }
 
-void TestLpbPolicy::statusRowsLeaveOutConnectingAndZombies()
+void LpbPolicyTest::statusRowsLeaveOutConnectingAndZombies()
 {
     const QList<StatusPlayer> players{kBob, player(" 1", "CON", "New ", "10.0.0.1", PlayerState::Connecting),
                                       player(" 2", "0", "Sarge ", "bot"),
@@ -158,7 +158,7 @@ void TestLpbPolicy::statusRowsLeaveOutConnectingAndZombies()
     QCOMPARE(LpbPolicy::statusRows(players), expected);
 }
 
-void TestLpbPolicy::onlyAddressesAreBannable_data()
+void LpbPolicyTest::onlyAddressesAreBannable_data()
 {
     QTest::addColumn<QString>("address");
     QTest::addColumn<bool>("bannable");
@@ -185,14 +185,14 @@ void TestLpbPolicy::onlyAddressesAreBannable_data()
     QTest::newRow("empty") << "" << false;
 }
 
-void TestLpbPolicy::onlyAddressesAreBannable()
+void LpbPolicyTest::onlyAddressesAreBannable()
 {
     QFETCH(QString, address);
     QFETCH(bool, bannable);
     QCOMPARE(LpbPolicy::isBannable(address), bannable);
 }
 
-void TestLpbPolicy::unconfirmedBansWaitForALineInOneDatagram()
+void LpbPolicyTest::unconfirmedBansWaitForALineInOneDatagram()
 {
     UnconfirmedBans held;
     held.hold(" 3", "Low ", "10.0.0.3");
@@ -218,5 +218,5 @@ void TestLpbPolicy::unconfirmedBansWaitForALineInOneDatagram()
     QCOMPARE(held.size(), UnconfirmedBans::MaxHeld);
 }
 
-QTEST_GUILESS_MAIN(TestLpbPolicy)
-#include "tst_LpbPolicy.moc"
+QTEST_GUILESS_MAIN(LpbPolicyTest)
+#include "tst_lpbpolicy.moc"

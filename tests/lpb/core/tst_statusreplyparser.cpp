@@ -30,7 +30,7 @@ const QStringList kCapturedBots{
 
 } // namespace
 
-class TestStatusReplyParser : public QObject
+class StatusReplyParserTest : public QObject
 {
     Q_OBJECT
 private slots:
@@ -42,7 +42,7 @@ private slots:
     void tellsTheLayoutFromTheFirstDatagram();
 };
 
-void TestStatusReplyParser::readsPlayers_data()
+void StatusReplyParserTest::readsPlayers_data()
 {
     QTest::addColumn<QByteArray>("reply");
     QTest::addColumn<int>("layout");
@@ -135,7 +135,7 @@ void TestStatusReplyParser::readsPlayers_data()
     QTest::newRow("empty") << QByteArray() << none << QString() << QStringList() << QStringList();
 }
 
-void TestStatusReplyParser::readsPlayers()
+void StatusReplyParserTest::readsPlayers()
 {
     QFETCH(QByteArray, reply);
     QFETCH(int, layout);
@@ -151,7 +151,7 @@ void TestStatusReplyParser::readsPlayers()
     QCOMPARE(parsed.unreadLines, unread);
 }
 
-void TestStatusReplyParser::marksConnectingAndZombieSlots_data()
+void StatusReplyParserTest::marksConnectingAndZombieSlots_data()
 {
     QTest::addColumn<QByteArray>("reply");
     QTest::addColumn<QStringList>("pings");
@@ -172,7 +172,7 @@ void TestStatusReplyParser::marksConnectingAndZombieSlots_data()
         << QStringList{"CON", "ZMB", "51"} << QList<int>{connecting, zombie, active};
 }
 
-void TestStatusReplyParser::marksConnectingAndZombieSlots()
+void StatusReplyParserTest::marksConnectingAndZombieSlots()
 {
     QFETCH(QByteArray, reply);
     QFETCH(QStringList, pings);
@@ -192,7 +192,7 @@ void TestStatusReplyParser::marksConnectingAndZombieSlots()
 }
 
 // The built current-layout lines stand for what a real server prints.
-void TestStatusReplyParser::buildersMatchRealServerLines()
+void StatusReplyParserTest::buildersMatchRealServerLines()
 {
     const QByteArray real = fixture("oa_dm1");
     QVERIFY(real.contains(currentLine(0, 0, "0", "Sarge", "bot", 16384)));
@@ -202,7 +202,7 @@ void TestStatusReplyParser::buildersMatchRealServerLines()
 }
 
 // The first datagram of a long reply carries the titles; the later ones tell nothing.
-void TestStatusReplyParser::tellsTheLayoutFromTheFirstDatagram()
+void StatusReplyParserTest::tellsTheLayoutFromTheFirstDatagram()
 {
     const QList<QByteArray> datagrams =
         capturedDatagrams(QFINDTESTDATA(QStringLiteral("lpb/core/fixtures/status_24bots.bin")));
@@ -216,5 +216,5 @@ void TestStatusReplyParser::tellsTheLayoutFromTheFirstDatagram()
     QCOMPARE(StatusReplyParser::layoutOf(original.left(original.indexOf("---"))), StatusLayout::NotStatus);
 }
 
-QTEST_GUILESS_MAIN(TestStatusReplyParser)
-#include "tst_StatusReplyParser.moc"
+QTEST_GUILESS_MAIN(StatusReplyParserTest)
+#include "tst_statusreplyparser.moc"

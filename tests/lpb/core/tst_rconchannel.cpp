@@ -1,4 +1,5 @@
 #include "StatusFixtures.h"
+#include "UdpStandIn.h"
 #include "lpb/core/LpbPolicy.h"
 #include "lpb/core/PortCycle.h"
 #include "lpb/core/RconChannel.h"
@@ -9,7 +10,6 @@
 #include <QNetworkDatagram>
 #include <QSignalSpy>
 #include <QTest>
-#include <QUdpSocket>
 
 #include <memory>
 
@@ -19,32 +19,6 @@ namespace {
 
 const QHostAddress kLoopback(QStringLiteral("127.0.0.1"));
 
-// A stand-in game server on 127.0.0.1: records what reaches it and can answer.
-class Peer
-{
-public:
-    explicit Peer(const QHostAddress& address = kLoopback) { QVERIFY(socket.bind(address, 0)); }
-    quint16 port() const { return socket.localPort(); }
-    // Waits for `count` datagrams in all, with the event loop running.
-    bool waitFor(int count, int timeoutMs = 10000)
-    {
-        QElapsedTimer timer;
-        timer.start();
-        while (timer.elapsed() < timeoutMs) {
-            while (socket.hasPendingDatagrams())
-                received << socket.receiveDatagram().data();
-            if (received.size() >= count)
-                return true;
-            QTest::qWait(10);
-        }
-        return false;
-    }
-    void answer(const QByteArray& data, quint16 toPort) { socket.writeDatagram(data, kLoopback, toPort); }
-
-    QUdpSocket socket;
-    QList<QByteArray> received;
-};
-
 QByteArray rcon(const QByteArray& passwordAndCommand)
 {
     return QByteArray(4, '\xff') + "rcon " + passwordAndCommand;
@@ -52,7 +26,7 @@ QByteArray rcon(const QByteArray& passwordAndCommand)
 
 } // namespace
 
-class TestRconChannel : public QObject
+class RconChannelTest : public QObject
 {
     Q_OBJECT
 private slots:
@@ -69,9 +43,9 @@ private slots:
     void refusesTargetsItCannotReach();
 };
 
-void TestRconChannel::sendsExactBytesInOrderAndSpaced()
+void RconChannelTest::sendsExactBytesInOrderAndSpaced()
 {
-    Peer server;
+    UdpStandIn server;
     RconChannel channel;
     QVERIFY(channel.open(kLoopback));
     channel.setTarget(QStringLiteral("127.0.0.1"), server.port());
@@ -97,40 +71,40 @@ void TestRconChannel::sendsExactBytesInOrderAndSpaced()
         rcon(" p w\xe9 say ^2T^4a^2r^4v^2o^7: Warning: Player Bob  ^7is an LPB and will be removed."),
         rcon(" p w\xe9 clientkick  7"),
     };
-    QCOMPARE(server.received, expected);
+    QCOMPARE(server.payloads(), expected);
     QCOMPARE(sentAt.size(), 4);
     for (int i = 1; i < sentAt.size(); ++i)
         QVERIFY2(sentAt[i] - sentAt[i - 1] >= 500, "an original server drops rcon within 500 ms");
 }
 
-void TestRconChannel::followsThePortCycle()
+void RconChannelTest::followsThePortCycle()
 {
-    Peer main, second, fourth;
+    UdpStandIn main, second, fourth;
     RconChannel channel;
     QVERIFY(channel.open(kLoopback));
     channel.setPassword(QStringLiteral("pw"));
     PortCycle cycle;
     cycle.setPorts(main.port(), second.port(), 0, fourth.port());
 
-    const QList<Peer*> expected{&main, &main, &second, &main, &fourth, &main};
-    QHash<Peer*, int> counts;
-    for (Peer* peer : expected) {
+    const QList<UdpStandIn*> expected{&main, &main, &second, &main, &fourth, &main};
+    QHash<UdpStandIn*, int> counts;
+    for (UdpStandIn* peer : expected) {
         channel.setTarget(QStringLiteral("127.0.0.1"), cycle.tick());
         channel.send(RconCommands::status());
         ++counts[peer];
         QVERIFY(peer->waitFor(counts[peer]));
     }
-    QCOMPARE(main.received.size(), 4);
-    QCOMPARE(second.received.size(), 1);
-    QCOMPARE(fourth.received.size(), 1);
-    QCOMPARE(main.received.first(), rcon("pw status"));
+    QCOMPARE(main.payloads().size(), 4);
+    QCOMPARE(second.payloads().size(), 1);
+    QCOMPARE(fourth.payloads().size(), 1);
+    QCOMPARE(main.payloads().first(), rcon("pw status"));
 }
 
-void TestRconChannel::takesRepliesOnlyFromTheTargetAndOnlyOnce()
+void RconChannelTest::takesRepliesOnlyFromTheTargetAndOnlyOnce()
 {
-    Peer server;
-    Peer forger(QHostAddress(QStringLiteral("127.0.0.2"))); // the whole of 127/8 is this machine
-    Peer localForger; // the server's own address, another port: any local user can send from it
+    UdpStandIn server;
+    UdpStandIn forger(QHostAddress(QStringLiteral("127.0.0.2"))); // the whole of 127/8 is this machine
+    UdpStandIn localForger; // the server's own address, another port: any local user can send from it
     RconChannel channel;
     QVERIFY(channel.open(kLoopback));
     channel.setTarget(QStringLiteral("127.0.0.1"), server.port());
@@ -140,17 +114,17 @@ void TestRconChannel::takesRepliesOnlyFromTheTargetAndOnlyOnce()
     const QByteArray forged = currentReply("q3dm1", {currentLine(0, 0, "5", "Victim", "10.0.0.9")});
     const QByteArray genuine = currentReply("q3dm1", {currentLine(0, 0, "55", "Ann", "10.0.0.1")});
     const QByteArray later = currentReply("q3dm1", {currentLine(0, 0, "56", "Ann", "10.0.0.1")});
-    forger.answer(forged, channel.localPort());
-    localForger.answer(forged, channel.localPort());
-    localForger.answer(later, channel.localPort());
-    server.answer(genuine, channel.localPort());
+    forger.sendTo(channel.localPort(), forged);
+    localForger.sendTo(channel.localPort(), forged);
+    localForger.sendTo(channel.localPort(), later);
+    server.sendTo(channel.localPort(), genuine);
     QTRY_COMPARE(replies.size(), 1);
-    server.answer(genuine, channel.localPort()); // identical: handled once
-    server.answer(later, channel.localPort());
+    server.sendTo(channel.localPort(), genuine); // identical: handled once
+    server.sendTo(channel.localPort(), later);
     QTRY_COMPARE(replies.size(), 2);
-    forger.answer(forged, channel.localPort());
-    localForger.answer(forged, channel.localPort());
-    server.answer(genuine, channel.localPort()); // differs from the last one again
+    forger.sendTo(channel.localPort(), forged);
+    localForger.sendTo(channel.localPort(), forged);
+    server.sendTo(channel.localPort(), genuine); // differs from the last one again
     QTRY_COMPARE(replies.size(), 3);
     QCOMPARE(replies.at(0).at(0).toByteArray(), genuine);
     QCOMPARE(replies.at(1).at(0).toByteArray(), later);
@@ -169,9 +143,9 @@ void TestRconChannel::takesRepliesOnlyFromTheTargetAndOnlyOnce()
 
 // The port cycle moves the target on; a port polled a moment ago may still answer, one never
 // polled may not.
-void TestRconChannel::takesLateAnswersFromAPolledPort()
+void RconChannelTest::takesLateAnswersFromAPolledPort()
 {
-    Peer first, second, never;
+    UdpStandIn first, second, never;
     RconChannel channel;
     QVERIFY(channel.open(kLoopback));
     channel.setPassword(QStringLiteral("pw"));
@@ -180,8 +154,8 @@ void TestRconChannel::takesLateAnswersFromAPolledPort()
     QVERIFY(first.waitFor(1));
     channel.setTarget(QStringLiteral("127.0.0.1"), second.port());
     QSignalSpy replies(&channel, &RconChannel::replyReceived);
-    never.answer(currentReply("q3dm1", {currentLine(0, 0, "5", "Forged", "10.0.0.9")}), channel.localPort());
-    first.answer(currentReply("q3dm1", {currentLine(0, 0, "55", "Ann", "10.0.0.1")}), channel.localPort());
+    never.sendTo(channel.localPort(), currentReply("q3dm1", {currentLine(0, 0, "5", "Forged", "10.0.0.9")}));
+    first.sendTo(channel.localPort(), currentReply("q3dm1", {currentLine(0, 0, "55", "Ann", "10.0.0.1")}));
     QTRY_COMPARE(replies.size(), 1);
     QVERIFY(replies.at(0).at(0).toByteArray().contains("Ann"));
     QTest::qWait(200);
@@ -190,9 +164,9 @@ void TestRconChannel::takesLateAnswersFromAPolledPort()
 
 // However many commands a flood of replies asks for, the queue stays short: one announcement and
 // one kick per slot and target, a bound on the whole, and the poll near the front.
-void TestRconChannel::keepsTheQueueShort()
+void RconChannelTest::keepsTheQueueShort()
 {
-    Peer server;
+    UdpStandIn server;
     RconChannel channel;
     QVERIFY(channel.open(kLoopback));
     channel.setTarget(QStringLiteral("127.0.0.1"), server.port());
@@ -221,16 +195,16 @@ void TestRconChannel::keepsTheQueueShort()
     QCOMPARE(channel.waitingCount(), RconChannel::MaxWaiting + 1);
 
     QVERIFY(server.waitFor(1 + RconChannel::PollWaitsBehind + 1));
-    const QList<QByteArray> first = server.received;
+    const QList<QByteArray> first = server.payloads();
     QCOMPARE(first.at(1 + RconChannel::PollWaitsBehind), rcon("pw status"));
     // The announcement waiting for slot 0 was replaced in its place by the latest one.
     QCOMPARE(first.at(1), rcon("pw say ^2T^4a^2r^4v^2o^7: P0r2 "));
 }
 
 // A reply in pieces from the server, through parser and policy, to the kick on the wire.
-void TestRconChannel::kicksAnLpbFromARealReply()
+void RconChannelTest::kicksAnLpbFromARealReply()
 {
-    Peer server;
+    UdpStandIn server;
     RconChannel channel;
     QVERIFY(channel.open(kLoopback));
     channel.setTarget(QStringLiteral("127.0.0.1"), server.port());
@@ -250,19 +224,19 @@ void TestRconChannel::kicksAnLpbFromARealReply()
     lines << originalLine(20, 3, "42", "^2Low Ping", "10.0.0.7:27960")
           << originalLine(21, 0, "180", "Fair", "10.0.0.8:1");
     for (const QByteArray& piece : splitLikeServer(originalReply("q3dm17", lines), 1000))
-        server.answer(piece, channel.localPort());
+        server.sendTo(channel.localPort(), piece);
 
     QVERIFY(server.waitFor(2));
     QVERIFY(!server.waitFor(3, 1500));
     QCOMPARE(
-        server.received,
+        server.payloads(),
         (QList<QByteArray>{
             rcon(
                 "secret say ^2T^4a^2r^4v^2o^7: Warning: Player ^2Low Ping  ^7is an LPB and will be removed."),
             rcon("secret clientkick 20")}));
 }
 
-void TestRconChannel::pacesByTheLayoutOfTheLastReply_data()
+void RconChannelTest::pacesByTheLayoutOfTheLastReply_data()
 {
     // Answers, in order: "current"/"original" status replies from the polled server, "pieces" a
     // long current reply in server-sized datagrams, "bad" its refusal of the password, "elsewhere"
@@ -283,12 +257,12 @@ void TestRconChannel::pacesByTheLayoutOfTheLastReply_data()
 
 // After a current server's reply, the announcement and kick it calls for leave at once; an
 // original server, or one not heard from yet, gets them spaced.
-void TestRconChannel::pacesByTheLayoutOfTheLastReply()
+void RconChannelTest::pacesByTheLayoutOfTheLastReply()
 {
     QFETCH(QStringList, answers);
     QFETCH(bool, atOnce);
 
-    Peer server, other;
+    UdpStandIn server, other;
     RconChannel channel;
     QVERIFY(channel.open(kLoopback));
     channel.setPassword(QStringLiteral("pw"));
@@ -305,10 +279,10 @@ void TestRconChannel::pacesByTheLayoutOfTheLastReply()
         const QByteArray mapName = "map" + QByteArray::number(++map); // each reply differs
         const QByteArray player = currentLine(3, 0, "20", "Low", "10.0.0.3");
         if (answer == QLatin1String("current")) {
-            server.answer(currentReply(mapName, {player}), channel.localPort());
+            server.sendTo(channel.localPort(), currentReply(mapName, {player}));
         } else if (answer == QLatin1String("original")) {
-            server.answer(originalReply(mapName, {originalLine(3, 0, "20", "Low", "10.0.0.3:1")}),
-                          channel.localPort());
+            server.sendTo(channel.localPort(),
+                          originalReply(mapName, {originalLine(3, 0, "20", "Low", "10.0.0.3:1")}));
         } else if (answer == QLatin1String("pieces")) {
             QList<QByteArray> lines;
             for (int slot = 0; slot < 30; ++slot)
@@ -316,11 +290,11 @@ void TestRconChannel::pacesByTheLayoutOfTheLastReply()
             const QList<QByteArray> pieces = splitLikeServer(currentReply(mapName, lines), 1000);
             QVERIFY(pieces.size() > 1);
             for (const QByteArray& piece : pieces)
-                server.answer(piece, channel.localPort());
+                server.sendTo(channel.localPort(), piece);
         } else if (answer == QLatin1String("bad")) {
-            server.answer(printPrefix() + "Bad rconpassword.\n", channel.localPort());
+            server.sendTo(channel.localPort(), printPrefix() + "Bad rconpassword.\n");
         } else {
-            other.answer(currentReply(mapName, {player}), channel.localPort());
+            other.sendTo(channel.localPort(), currentReply(mapName, {player}));
         }
         QTRY_COMPARE(replies.size(), int(map));
     }
@@ -342,27 +316,27 @@ void TestRconChannel::pacesByTheLayoutOfTheLastReply()
 
     QVERIFY(server.waitFor(1 + int(commands.size())));
     for (int i = 0; i < commands.size(); ++i)
-        QCOMPARE(server.received.at(1 + i), RconCommands::datagram(QStringLiteral("pw"), commands[i]));
+        QCOMPARE(server.payloads().at(1 + i), RconCommands::datagram(QStringLiteral("pw"), commands[i]));
     for (int i = 1; !atOnce && i < sentAt.size(); ++i)
         QVERIFY2(sentAt[i] - sentAt[i - 1] >= 500, "an original server drops rcon within 500 ms");
     QCOMPARE(channel.serverLayout(kLoopback, other.port()),
              answers.contains("elsewhere") ? StatusLayout::CurrentEngine : StatusLayout::NotStatus);
 }
 
-void TestRconChannel::resolvesHostNamesInTheBackground()
+void RconChannelTest::resolvesHostNamesInTheBackground()
 {
-    Peer server;
+    UdpStandIn server;
     RconChannel channel;
     QVERIFY(channel.open(kLoopback));
     channel.setPassword(QStringLiteral("pw"));
     channel.setTarget(QStringLiteral("localhost"), server.port()); // from the hosts file, no traffic
     channel.send(RconCommands::status());                          // waits for the name, not the window
     QVERIFY(server.waitFor(1));
-    QCOMPARE(server.received.first(), rcon("pw status"));
+    QCOMPARE(server.payloads().first(), rcon("pw status"));
     QCOMPARE(channel.targetAddress(), kLoopback);
 }
 
-void TestRconChannel::refusesTargetsItCannotReach_data()
+void RconChannelTest::refusesTargetsItCannotReach_data()
 {
     QTest::addColumn<QString>("host");
     QTest::addColumn<int>("port");
@@ -372,7 +346,7 @@ void TestRconChannel::refusesTargetsItCannotReach_data()
     QTest::newRow("port 0") << "127.0.0.1" << 0 << "The port 0 is outside 1 to 65535.";
 }
 
-void TestRconChannel::refusesTargetsItCannotReach()
+void RconChannelTest::refusesTargetsItCannotReach()
 {
     QFETCH(QString, host);
     QFETCH(int, port);
@@ -390,5 +364,5 @@ void TestRconChannel::refusesTargetsItCannotReach()
     QCOMPARE(sent.size(), 0);
 }
 
-QTEST_GUILESS_MAIN(TestRconChannel)
-#include "tst_RconChannel.moc"
+QTEST_GUILESS_MAIN(RconChannelTest)
+#include "tst_rconchannel.moc"

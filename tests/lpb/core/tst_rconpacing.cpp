@@ -3,7 +3,7 @@
 
 #include <QTest>
 
-class TestRconPacing : public QObject
+class RconPacingTest : public QObject
 {
     Q_OBJECT
 private slots:
@@ -16,7 +16,7 @@ private slots:
 
 using Ports = QList<int>;
 
-void TestRconPacing::portCycle_data()
+void RconPacingTest::portCycle_data()
 {
     QTest::addColumn<Ports>("ports");    // main, second, third, fourth
     QTest::addColumn<QString>("steps");  // t = tick, e = enable (chooses without moving on)
@@ -34,7 +34,7 @@ void TestRconPacing::portCycle_data()
         << Ports{100, -5, 300, 0} << "ttttt" << Ports{100, 100, 100, 300, 100};
 }
 
-void TestRconPacing::portCycle()
+void RconPacingTest::portCycle()
 {
     QFETCH(Ports, ports);
     QFETCH(QString, steps);
@@ -81,7 +81,7 @@ QList<qint64> at(int count, qint64 time)
 
 Q_DECLARE_METATYPE(RconPacer::Rule)
 
-void TestRconPacing::pacerKeepsServersTakingEveryCommand_data()
+void RconPacingTest::pacerKeepsServersTakingEveryCommand_data()
 {
     QTest::addColumn<RconPacer::Rule>("rule");
     QTest::addColumn<QList<qint64>>("wanted"); // when each command is handed over, ms
@@ -115,7 +115,7 @@ void TestRconPacing::pacerKeepsServersTakingEveryCommand_data()
         << bucket << steady << RconPacer::BucketLimit << false << qint64(60 * 1000 + 2000);
 }
 
-void TestRconPacing::pacerKeepsServersTakingEveryCommand()
+void RconPacingTest::pacerKeepsServersTakingEveryCommand()
 {
     QFETCH(RconPacer::Rule, rule);
     QFETCH(QList<qint64>, wanted);
@@ -143,7 +143,7 @@ void TestRconPacing::pacerKeepsServersTakingEveryCommand()
 }
 
 // Commands that went spaced still count in the bucket when the rule turns to the bucket alone.
-void TestRconPacing::bucketCountsSpacedCommands()
+void RconPacingTest::bucketCountsSpacedCommands()
 {
     RconPacer pacer;
     qint64 clock = 0;
@@ -162,5 +162,5 @@ void TestRconPacing::bucketCountsSpacedCommands()
     QVERIFY(burst.last() > 0);
 }
 
-QTEST_GUILESS_MAIN(TestRconPacing)
-#include "tst_RconPacing.moc"
+QTEST_GUILESS_MAIN(RconPacingTest)
+#include "tst_rconpacing.moc"

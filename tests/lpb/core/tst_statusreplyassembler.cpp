@@ -7,7 +7,7 @@
 
 using namespace StatusFixtures;
 
-class TestStatusReplyAssembler : public QObject
+class StatusReplyAssemblerTest : public QObject
 {
     Q_OBJECT
 private slots:
@@ -17,7 +17,7 @@ private slots:
     void marksLinesOverDatagramEdges();
 };
 
-void TestStatusReplyAssembler::joinsReplies_data()
+void StatusReplyAssemblerTest::joinsReplies_data()
 {
     QTest::addColumn<QList<QByteArray>>("datagrams");
     QTest::addColumn<QList<QByteArray>>("replies");
@@ -55,7 +55,7 @@ void TestStatusReplyAssembler::joinsReplies_data()
         << QList<QByteArray>{first, "xyz"} << QList<QByteArray>{first, "xyz"} << 2;
 }
 
-void TestStatusReplyAssembler::joinsReplies()
+void StatusReplyAssemblerTest::joinsReplies()
 {
     QFETCH(QList<QByteArray>, datagrams);
     QFETCH(QList<QByteArray>, replies);
@@ -72,7 +72,7 @@ void TestStatusReplyAssembler::joinsReplies()
         QCOMPARE(spy.at(i).at(0).toByteArray(), replies.at(i));
 }
 
-void TestStatusReplyAssembler::marksLinesOverDatagramEdges_data()
+void StatusReplyAssemblerTest::marksLinesOverDatagramEdges_data()
 {
     QTest::addColumn<QList<QByteArray>>("datagrams");
     QTest::addColumn<QStringList>("players"); // slot|ping|name|address|in one datagram
@@ -105,7 +105,7 @@ void TestStatusReplyAssembler::marksLinesOverDatagramEdges_data()
         << QStringList{" 1|30|Ann |10.0.0.1|1", " 2|40|Ben |10.0.0.2|0"};
 }
 
-void TestStatusReplyAssembler::marksLinesOverDatagramEdges()
+void StatusReplyAssemblerTest::marksLinesOverDatagramEdges()
 {
     QFETCH(QList<QByteArray>, datagrams);
     QFETCH(QStringList, players);
@@ -124,5 +124,5 @@ void TestStatusReplyAssembler::marksLinesOverDatagramEdges()
     QCOMPARE(described, players);
 }
 
-QTEST_GUILESS_MAIN(TestStatusReplyAssembler)
-#include "tst_StatusReplyAssembler.moc"
+QTEST_GUILESS_MAIN(StatusReplyAssemblerTest)
+#include "tst_statusreplyassembler.moc"
