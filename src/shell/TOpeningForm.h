@@ -22,7 +22,6 @@ public:
                  GameDirectoryList* gameDirectories, QWidget* parent = nullptr);
     ~TOpeningForm() override;
 
-    Ui::TOpeningForm* ui() const { return m_ui; }
     // The Command Line window is created after this one.
     void setCommandLineForm(TCmdLineForm* commandLine) { m_commandLine = commandLine; }
     QTimer* timer(const QString& name) const;

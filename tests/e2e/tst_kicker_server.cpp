@@ -1,6 +1,6 @@
 #include "../lpb/KickerControls.h"
-#include "../shell/ShellFixture.h"
 #include "GameServerFixture.h"
+#include "StartedProgram.h"
 #include "TempSettings.h"
 
 #include "lpb/LpbKicker.h"

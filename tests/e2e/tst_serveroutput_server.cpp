@@ -1,7 +1,7 @@
-#include "../shell/ShellFixture.h"
 #include "GameServerFixture.h"
 #include "MessageBoxWatcher.h"
 #include "RconClient.h"
+#include "StartedProgram.h"
 #include "TempSettings.h"
 #include "TmuxTestServer.h"
 

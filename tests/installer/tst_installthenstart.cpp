@@ -1,6 +1,6 @@
-#include "../shell/ShellFixture.h"
 #include "InstallerFixture.h"
 #include "MessageBoxWatcher.h"
+#include "StartedProgram.h"
 
 #include "settings/store/SettingsStore.h"
 #include "widgets/SpinField.h"

@@ -1,11 +1,11 @@
 #include "launch/MapRotationPage.h"
 #include "ui_MapRotationPage.h"
 
-#include "../shell/ShellFixture.h"
 #include "../support/MadeArchive.h"
 #include "../support/MessageBoxWatcher.h"
 #include "../support/PageChecks.h"
 #include "../support/TempSettings.h"
+#include "StartedProgram.h"
 #include "platform/GameMapScan.h"
 #include "settings/store/ListCodec.h"
 #include "settings/store/SettingsStore.h"

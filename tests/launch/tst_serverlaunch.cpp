@@ -1,5 +1,5 @@
-#include "../shell/ShellFixture.h"
 #include "MessageBoxWatcher.h"
+#include "StartedProgram.h"
 #include "TempSettings.h"
 #include "TmuxTestServer.h"
 

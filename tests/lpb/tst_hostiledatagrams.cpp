@@ -4,9 +4,9 @@
 // crash nothing, and leave the event loop turning; a plain reply afterwards is still handled.
 
 #include "../lpb/core/StatusFixtures.h"
-#include "../shell/ShellFixture.h"
 #include "KickerControls.h"
 #include "MessageBoxWatcher.h"
+#include "StartedProgram.h"
 #include "TempSettings.h"
 #include "UdpStandIn.h"
 

@@ -3,10 +3,10 @@
 // his line lies inside one datagram, the commands all reach the server through the paced channel,
 // its queue stays short, and no error box opens. The sanitizer build runs this with leak detection.
 
-#include "../shell/ShellFixture.h"
 #include "KickerControls.h"
 #include "MessageBoxWatcher.h"
 #include "SoakServer.h"
+#include "StartedProgram.h"
 #include "TempSettings.h"
 
 #include "lpb/LpbKicker.h"

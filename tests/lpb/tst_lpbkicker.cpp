@@ -1,7 +1,7 @@
 #include "../lpb/core/StatusFixtures.h"
-#include "../shell/ShellFixture.h"
 #include "KickerControls.h"
 #include "MessageBoxWatcher.h"
+#include "StartedProgram.h"
 #include "TempSettings.h"
 #include "UdpStandIn.h"
 

@@ -1,7 +1,7 @@
 // The server manager started against a damaged settings file: it must reach the end of its load,
 // say what is wrong, show every value it could read and keep every readable value in the file.
 #include "MessageBoxWatcher.h"
-#include "ShellFixture.h"
+#include "StartedProgram.h"
 #include "TempSettings.h"
 
 #include "settings/store/ListCodec.h"

@@ -1,5 +1,5 @@
 #include "MessageBoxWatcher.h"
-#include "ShellFixture.h"
+#include "StartedProgram.h"
 #include "TempSettings.h"
 
 #include "settings/store/SettingsStore.h"

@@ -1,6 +1,6 @@
 #include "MessageBoxWatcher.h"
 #include "PageChecks.h"
-#include "ShellFixture.h"
+#include "StartedProgram.h"
 #include "TempSettings.h"
 
 #include "console/ServerOutputWindow.h"

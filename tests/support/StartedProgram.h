@@ -6,7 +6,6 @@
 #include "shell/TForm1.h"
 #include "shell/TOpeningForm.h"
 #include "shell/TPropForm.h"
-#include "ui_TOpeningForm.h"
 
 #include <QProgressBar>
 #include <QStatusBar>
@@ -14,7 +13,8 @@
 #include <QToolButton>
 #include <memory>
 
-// Starts the program's windows as main() does and records the splash window's progress.
+// The server manager's windows started as main() does, for tests that drive the whole program:
+// records the splash window's progress and every text of the status line.
 struct StartedProgram
 {
     std::unique_ptr<ProgramWindows> windows;
@@ -26,7 +26,7 @@ struct StartedProgram
     explicit StartedProgram(std::unique_ptr<KnownGameProbe> probe = nullptr)
         : windows(std::make_unique<ProgramWindows>(std::move(probe)))
     {
-        QObject::connect(windows->opening()->ui()->ProgressBar1, &QProgressBar::valueChanged,
+        QObject::connect(windows->opening()->findChild<QProgressBar*>(), &QProgressBar::valueChanged,
                          [this](int value) { progress << value; });
         QObject::connect(windows->mainWindow()->findChild<QStatusBar*>(), &QStatusBar::messageChanged,
                          [this](const QString& text) { statusTexts << text; });
