@@ -25,7 +25,6 @@ public:
     EnhancedConsolePage(ConsoleFinder* finder, KeystrokePlayer* player, QWidget* parent = nullptr);
     ~EnhancedConsolePage() override;
 
-    Ui::EnhancedConsolePage* ui() const { return m_ui.get(); }
     QTimer* lookforServerTimer() const { return m_lookforServerTimer; }
     bool serverFound() const { return m_found; }
     // A text is still being handed to the console; another one now would be dropped.

@@ -20,7 +20,6 @@ public:
     explicit ServerOutputWindow(QWidget* parent = nullptr);
     ~ServerOutputWindow() override;
 
-    Ui::ServerOutputWindow* ui() const { return m_ui.get(); }
     QString outputText() const;
 
 public slots:

@@ -28,7 +28,6 @@ public:
     explicit TForm1(const QString& sourceDirectory, QWidget* parent = nullptr);
     ~TForm1() override;
 
-    Ui::InstallerForm* ui() const { return m_ui; }
     const QString& sourceDirectory() const { return m_sourceDirectory; }
     // The two dot lines' colours as 24-bit numbers, red in the lowest byte.
     quint32 dotColour() const { return m_dotColour; }

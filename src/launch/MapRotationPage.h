@@ -26,7 +26,6 @@ public:
     explicit MapRotationPage(QWidget* parent = nullptr);
     ~MapRotationPage() override;
 
-    Ui::MapRotationPage* ui() const { return m_ui.get(); }
     QTimer* previewTimer() const { return m_previewTimer; }
     QFileDialog* addMapDialog() const { return m_addMapDialog; }
     QFileDialog* exportDialog() const { return m_exportDialog; }

@@ -17,7 +17,6 @@ public:
 
     static QString webAddress();
 
-    Ui::TAboutForm* ui() const { return m_ui; }
     // How the web page is handed to the desktop; returns false when nothing could be started.
     void setPageOpener(std::function<bool(const QString&)> opener) { m_openPage = std::move(opener); }
 

@@ -18,7 +18,6 @@ public:
     explicit TCmdLineForm(QWidget* parent = nullptr);
     ~TCmdLineForm() override;
 
-    Ui::TCmdLineForm* ui() const { return m_ui; }
     QString commandLineText() const;
     // Loading: the stored extra text into the field.
     void loadFrom(SettingReads& reads);

@@ -17,7 +17,6 @@ public:
     explicit TPropForm(QWidget* parent = nullptr);
     ~TPropForm() override;
 
-    Ui::TPropForm* ui() const { return m_ui; }
     QFileDialog* openDialog() const { return m_openDialog; }
 
     QString quakeDirectory() const;

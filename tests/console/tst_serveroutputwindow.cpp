@@ -1,8 +1,12 @@
+#include "NamedControl.h"
 #include "console/ServerOutputWindow.h"
-#include "ui_ServerOutputWindow.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -24,7 +28,7 @@ void ServerOutputWindowTest::followsTheEndUntilScrolledUp()
     ServerOutputWindow window;
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QScrollBar* bar = window.ui()->OutputMemo->verticalScrollBar();
+    QScrollBar* bar = control<QPlainTextEdit>(&window, QStringLiteral("OutputMemo"))->verticalScrollBar();
     for (int i = 0; i < 200; ++i)
         window.appendOutput({QStringLiteral("line %1").arg(i)});
     QVERIFY(bar->maximum() > 0);
@@ -50,7 +54,7 @@ void ServerOutputWindowTest::outputIsPlainText()
     window.appendOutput({hostile});
     QCOMPARE(window.outputText(), hostile);
     window.setRunning(true, QStringLiteral("<b>27960</b>"));
-    QCOMPARE(window.ui()->StateLabel->textFormat(), Qt::PlainText);
+    QCOMPARE(control<QLabel>(&window, QStringLiteral("StateLabel"))->textFormat(), Qt::PlainText);
 }
 
 void ServerOutputWindowTest::findGoesRoundOnce()
@@ -58,20 +62,23 @@ void ServerOutputWindowTest::findGoesRoundOnce()
     ServerOutputWindow window;
     window.appendOutput({QStringLiteral("alpha"), QStringLiteral("Sarge joined"), QStringLiteral("beta"),
                          QStringLiteral("Sarge left")});
-    QTest::keyClicks(window.ui()->FindEdit, QStringLiteral("Sarge"));
-    QTest::keyClick(window.ui()->FindEdit, Qt::Key_Return);
-    auto foundLine = [&] { return window.ui()->OutputMemo->textCursor().block().text(); };
+    QTest::keyClicks(control<QLineEdit>(&window, QStringLiteral("FindEdit")), QStringLiteral("Sarge"));
+    QTest::keyClick(control<QLineEdit>(&window, QStringLiteral("FindEdit")), Qt::Key_Return);
+    auto foundLine = [&] {
+        return control<QPlainTextEdit>(&window, QStringLiteral("OutputMemo"))->textCursor().block().text();
+    };
     QCOMPARE(foundLine(), QStringLiteral("Sarge joined"));
-    window.ui()->FindButton->click();
+    control<QPushButton>(&window, QStringLiteral("FindButton"))->click();
     QCOMPARE(foundLine(), QStringLiteral("Sarge left"));
-    QCOMPARE(window.ui()->FindLabel->text(), QString());
-    window.ui()->FindButton->click();
+    QCOMPARE(control<QLabel>(&window, QStringLiteral("FindLabel"))->text(), QString());
+    control<QPushButton>(&window, QStringLiteral("FindButton"))->click();
     QCOMPARE(foundLine(), QStringLiteral("Sarge joined"));
-    QCOMPARE(window.ui()->FindLabel->text(), QStringLiteral("Searched from the top."));
+    QCOMPARE(control<QLabel>(&window, QStringLiteral("FindLabel"))->text(),
+             QStringLiteral("Searched from the top."));
 
-    window.ui()->FindEdit->setText(QStringLiteral("Major"));
-    window.ui()->FindButton->click();
-    QCOMPARE(window.ui()->FindLabel->text(), QStringLiteral("Not found."));
+    control<QLineEdit>(&window, QStringLiteral("FindEdit"))->setText(QStringLiteral("Major"));
+    control<QPushButton>(&window, QStringLiteral("FindButton"))->click();
+    QCOMPARE(control<QLabel>(&window, QStringLiteral("FindLabel"))->text(), QStringLiteral("Not found."));
     QCOMPARE(foundLine(), QStringLiteral("Sarge joined"));
 }
 
@@ -79,14 +86,14 @@ void ServerOutputWindowTest::copiesSelectionOrAll()
 {
     ServerOutputWindow window;
     window.appendOutput({QStringLiteral("first"), QStringLiteral("second"), QStringLiteral("third")});
-    window.ui()->CopyButton->click();
+    control<QPushButton>(&window, QStringLiteral("CopyButton"))->click();
     QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("first\nsecond\nthird"));
 
-    QTextCursor cursor = window.ui()->OutputMemo->textCursor();
+    QTextCursor cursor = control<QPlainTextEdit>(&window, QStringLiteral("OutputMemo"))->textCursor();
     cursor.setPosition(0);
     cursor.setPosition(12, QTextCursor::KeepAnchor);
-    window.ui()->OutputMemo->setTextCursor(cursor);
-    window.ui()->CopyButton->click();
+    control<QPlainTextEdit>(&window, QStringLiteral("OutputMemo"))->setTextCursor(cursor);
+    control<QPushButton>(&window, QStringLiteral("CopyButton"))->click();
     QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("first\nsecond"));
 }
 
@@ -94,16 +101,19 @@ void ServerOutputWindowTest::stateAndStop()
 {
     ServerOutputWindow window;
     QCOMPARE(window.windowTitle(), QStringLiteral("Server Output"));
-    QCOMPARE(window.ui()->StateLabel->text(), QStringLiteral("No server is running."));
-    QVERIFY(!window.ui()->StopButton->isEnabled());
+    QCOMPARE(control<QLabel>(&window, QStringLiteral("StateLabel"))->text(),
+             QStringLiteral("No server is running."));
+    QVERIFY(!control<QPushButton>(&window, QStringLiteral("StopButton"))->isEnabled());
     QSignalSpy stops(&window, &ServerOutputWindow::stopRequested);
     window.setRunning(true, QStringLiteral("27960"));
-    QCOMPARE(window.ui()->StateLabel->text(), QStringLiteral("The server is running on port 27960."));
-    window.ui()->StopButton->click();
+    QCOMPARE(control<QLabel>(&window, QStringLiteral("StateLabel"))->text(),
+             QStringLiteral("The server is running on port 27960."));
+    control<QPushButton>(&window, QStringLiteral("StopButton"))->click();
     QCOMPARE(stops.size(), 1);
     window.appendOutput({QStringLiteral("kept")});
     window.setRunning(false, QStringLiteral("27960"));
-    QCOMPARE(window.ui()->StateLabel->text(), QStringLiteral("No server is running."));
+    QCOMPARE(control<QLabel>(&window, QStringLiteral("StateLabel"))->text(),
+             QStringLiteral("No server is running."));
     QCOMPARE(window.outputText(), QStringLiteral("kept"));
 }
 

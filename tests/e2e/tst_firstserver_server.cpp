@@ -1,5 +1,6 @@
 #include "GameServerFixture.h"
 #include "MessageBoxWatcher.h"
+#include "NamedControl.h"
 #include "RconClient.h"
 #include "StartedProgram.h"
 #include "StatusLines.h"
@@ -7,7 +8,6 @@
 #include "TmuxTestServer.h"
 
 #include "settings/store/SettingsStore.h"
-#include "ui_TPropForm.h"
 #include "widgets/SpinField.h"
 
 #include <QCheckBox>
@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProcess>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QRandomGenerator>
 #include <QTest>
@@ -94,7 +95,7 @@ void FirstServerTest::firstServerFromTheDistributionsPackages()
     QCOMPARE(properties->quakeDirectory(), kOpenArena);
     QVERIFY2(properties->statusText().contains(kOpenArena), qPrintable(properties->statusText()));
     properties->show();
-    QTest::mouseClick(properties->ui()->Button1, Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(properties, QStringLiteral("Button1")), Qt::LeftButton);
     QCOMPARE(SettingsStore().ReadValue(QStringLiteral("ProgramSettings"), QStringLiteral("QuakeDir"), {}),
              kOpenArena);
     QVERIFY(program.find<QComboBox>(QStringLiteral("GameDirCombo"))->findText(QStringLiteral("baseoa")) >= 0);

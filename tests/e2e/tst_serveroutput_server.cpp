@@ -1,5 +1,6 @@
 #include "GameServerFixture.h"
 #include "MessageBoxWatcher.h"
+#include "NamedControl.h"
 #include "RconClient.h"
 #include "StartedProgram.h"
 #include "TempSettings.h"
@@ -8,14 +9,13 @@
 #include "console/EnhancedConsolePage.h"
 #include "console/ServerOutputWindow.h"
 #include "launch/ServerKeeper.h"
-#include "ui_EnhancedConsolePage.h"
-#include "ui_ServerOutputWindow.h"
 #include "widgets/SpinField.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -149,13 +149,15 @@ void ServerOutputServerTest::crashedServerIsRestartedWhenAsked()
                  qPrintable(output->outputText().right(3000)));
         QCOMPARE(notifications.size(), 2);
         QVERIFY(program.windows->keeper()->isRunning());
-        QVERIFY2(output->ui()->StateLabel->text().contains(QString::number(server.port())),
-                 qPrintable(output->ui()->StateLabel->text()));
+        QVERIFY2(control<QLabel>(output, QStringLiteral("StateLabel"))
+                     ->text()
+                     .contains(QString::number(server.port())),
+                 qPrintable(control<QLabel>(output, QStringLiteral("StateLabel"))->text()));
         server.rcon().send(QStringLiteral("quit"), nullptr, 1000);
         QTRY_VERIFY_WITH_TIMEOUT(!program.windows->keeper()->isRunning(), 10000);
         // That end was not asked for either: it is started again too, so stop it for good.
         QTRY_VERIFY_WITH_TIMEOUT(program.windows->keeper()->isRunning(), 10000);
-        QTest::mouseClick(output->ui()->StopButton, Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>(output, QStringLiteral("StopButton")), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(!program.windows->keeper()->isRunning(), 10000);
     } else {
         QTest::qWait(ServerKeeper::kRestartDelayMs + 2000);
@@ -165,7 +167,8 @@ void ServerOutputServerTest::crashedServerIsRestartedWhenAsked()
             notifications.at(0).at(0).toString().startsWith(QStringLiteral("The server ended with status")),
             qPrintable(notifications.at(0).at(0).toString()));
         QVERIFY(!output->outputText().contains(QStringLiteral("started again")));
-        QCOMPARE(output->ui()->StateLabel->text(), QStringLiteral("No server is running."));
+        QCOMPARE(control<QLabel>(output, QStringLiteral("StateLabel"))->text(),
+                 QStringLiteral("No server is running."));
     }
     QVERIFY2(boxes.texts().isEmpty(), qPrintable(boxes.texts().join(QLatin1Char('\n'))));
 }
@@ -187,8 +190,10 @@ void ServerOutputServerTest::liveOutputAndStop()
 
     ServerOutputWindow* output = program.windows->serverOutput();
     QCOMPARE(output->windowTitle(), QStringLiteral("Server Output"));
-    QCOMPARE(output->ui()->StateLabel->text(), QStringLiteral("No server is running."));
-    program.main()->enhancedConsolePage()->ui()->ServerOutputButton->click();
+    QCOMPARE(control<QLabel>(output, QStringLiteral("StateLabel"))->text(),
+             QStringLiteral("No server is running."));
+    control<QPushButton>(program.main()->enhancedConsolePage(), QStringLiteral("ServerOutputButton"))
+        ->click();
     QVERIFY(QTest::qWaitForWindowExposed(output));
 
     QVERIFY(program.launchServer());
@@ -210,12 +215,13 @@ void ServerOutputServerTest::liveOutputAndStop()
     if (const QString folder = qEnvironmentVariable("TARVO_SCREENSHOTS"); !folder.isEmpty())
         output->grab().save(folder + QStringLiteral("/server_output_live.png"));
 
-    QTest::mouseClick(output->ui()->StopButton, Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(output, QStringLiteral("StopButton")), Qt::LeftButton);
     QVERIFY(output->outputText().contains(QStringLiteral("*** Sent \"quit\" to the server's console.")));
     QTRY_VERIFY_WITH_TIMEOUT(output->outputText().contains(QStringLiteral("*** The server has stopped")),
                              10000);
-    QCOMPARE(output->ui()->StateLabel->text(), QStringLiteral("No server is running."));
-    QVERIFY(!output->ui()->StopButton->isEnabled());
+    QCOMPARE(control<QLabel>(output, QStringLiteral("StateLabel"))->text(),
+             QStringLiteral("No server is running."));
+    QVERIFY(!control<QPushButton>(output, QStringLiteral("StopButton"))->isEnabled());
     QTest::qWait(ServerKeeper::kRestartDelayMs + 2000);
     QVERIFY(!answers(server));
     QVERIFY(!program.windows->keeper()->isRunning());

@@ -1,16 +1,16 @@
 #pragma once
 
+#include "NamedControl.h"
 #include "TempUser.h"
 
 #include "installer/InstallerWindow.h"
-#include "ui_InstallerWindow.h"
 
 #include <QStackedWidget>
 #include <QTest>
 
 inline QString pageName(const installer::TForm1& window)
 {
-    return window.ui()->Notebook->currentWidget()->objectName();
+    return control<QStackedWidget>(&window, QStringLiteral("Notebook"))->currentWidget()->objectName();
 }
 
 inline void click(QWidget* button)

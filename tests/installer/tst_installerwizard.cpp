@@ -1,9 +1,16 @@
 #include "InstallerFixture.h"
 #include "MessageBoxWatcher.h"
+#include "NamedControl.h"
 
+#include "installer/DriveSelector.h"
+#include "installer/FolderList.h"
 #include "settings/store/SettingsStore.h"
 
+#include <QLabel>
 #include <QLineEdit>
+#include <QListWidgetItem>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QStorageInfo>
 #include <QTemporaryDir>
@@ -113,17 +120,20 @@ void InstallerWizardTest::fullInstallationByClicks()
 {
     TempUser user;
     Run run(user.source);
-    Ui::InstallerForm* ui = run.window.ui();
+    QWidget* form = &run.window;
     QCOMPARE(run.window.windowTitle(), QString("Tarvo Install v2.10"));
     QCOMPARE(pageName(run.window), QString("Welcome"));
-    QCOMPARE(ui->StatusLabel->text(), QString("Select Next to begin the Install..."));
-    QVERIFY(ui->Memo1->toPlainText().contains("Copyright (c) 2026 the Tarvo developers"));
-    QCOMPARE(ui->Edit1->text(), user.installDir());
-    QCOMPARE(ui->Edit2->text(), QString("/usr/local/games/quake3"));
+    QCOMPARE(control<QLabel>(form, QStringLiteral("StatusLabel"))->text(),
+             QString("Select Next to begin the Install..."));
+    QVERIFY(control<QPlainTextEdit>(form, QStringLiteral("Memo1"))
+                ->toPlainText()
+                .contains("Copyright (c) 2026 the Tarvo developers"));
+    QCOMPARE(control<QLineEdit>(form, QStringLiteral("Edit1"))->text(), user.installDir());
+    QCOMPARE(control<QLineEdit>(form, QStringLiteral("Edit2"))->text(), QString("/usr/local/games/quake3"));
 
-    click(ui->Button5);
+    click(control<QPushButton>(form, QStringLiteral("Button5")));
     QCOMPARE(pageName(run.window), QString("Setup"));
-    click(ui->Button1);
+    click(control<QPushButton>(form, QStringLiteral("Button1")));
     QCOMPARE(pageName(run.window), QString("Q3Directory"));
     QCOMPARE(run.boxes.texts(), QStringList{"Directory " + user.installDir() + " was Created Successfully"});
     QVERIFY(QFileInfo(user.installDir() + "/Maps").isDir());
@@ -131,18 +141,19 @@ void InstallerWizardTest::fullInstallationByClicks()
     QCOMPARE(stored("ProgramSettings/MapsDir"), user.installDir() + "/Maps");
 
     // Back and Next again: the folder exists now, so no message, and the status line stays.
-    click(ui->Button3);
+    click(control<QPushButton>(form, QStringLiteral("Button3")));
     QCOMPARE(pageName(run.window), QString("Setup"));
-    QCOMPARE(ui->StatusLabel->text(), QString("Locate your Quake III Arena directory, and click Done."));
-    click(ui->Button1);
+    QCOMPARE(control<QLabel>(form, QStringLiteral("StatusLabel"))->text(),
+             QString("Locate your Quake III Arena directory, and click Done."));
+    click(control<QPushButton>(form, QStringLiteral("Button1")));
     QCOMPARE(run.boxes.texts().size(), 1);
 
     const QString quake = user.home + "/games/quake 3 \"arena\"";
-    ui->Edit2->clear();
-    QTest::keyClicks(ui->Edit2, quake);
-    click(ui->Button4);
+    control<QLineEdit>(form, QStringLiteral("Edit2"))->clear();
+    QTest::keyClicks(control<QLineEdit>(form, QStringLiteral("Edit2")), quake);
+    click(control<QPushButton>(form, QStringLiteral("Button4")));
     QCOMPARE(pageName(run.window), QString("Complete"));
-    QVERIFY(ui->Button2->isHidden());
+    QVERIFY(control<QPushButton>(form, QStringLiteral("Button2"))->isHidden());
     QCOMPARE(stored("ProgramSettings/QuakeDir"), quake);
     QFile installed(user.installDir() + "/TarvoSrv");
     QVERIFY(installed.open(QIODevice::ReadOnly));
@@ -159,7 +170,7 @@ void InstallerWizardTest::fullInstallationByClicks()
                                         "Installing Tarvo...", "Installing Dynamic Librarys...",
                                         "Registuring Dynamic Librarys...", "Installation was Successful!"}));
 
-    click(ui->Button6);
+    click(control<QPushButton>(form, QStringLiteral("Button6")));
     QCOMPARE(run.ended.count(), 1);
     QVERIFY(!run.window.isVisible());
     QCOMPARE(run.opened, QStringList{user.installDir()});
@@ -180,11 +191,11 @@ void InstallerWizardTest::installingAgainResetsTheFirstRunValues()
     TempUser user;
     const auto installOnce = [&](const QString& directory) {
         Run run(user.source);
-        click(run.window.ui()->Button5);
-        run.window.ui()->Edit1->setText(directory);
-        click(run.window.ui()->Button1);
-        click(run.window.ui()->Button4);
-        click(run.window.ui()->Button6);
+        click(control<QPushButton>(&run.window, QStringLiteral("Button5")));
+        control<QLineEdit>(&run.window, QStringLiteral("Edit1"))->setText(directory);
+        click(control<QPushButton>(&run.window, QStringLiteral("Button1")));
+        click(control<QPushButton>(&run.window, QStringLiteral("Button4")));
+        click(control<QPushButton>(&run.window, QStringLiteral("Button6")));
         return run.boxes.texts();
     };
     // A trailing separator is kept as typed.
@@ -217,7 +228,7 @@ void InstallerWizardTest::exitBeforeDone()
     for (const QString& button : buttons)
         click(run.window.findChild<QWidget*>(button));
     run.boxes.clear();
-    click(run.window.ui()->Button2);
+    click(control<QPushButton>(&run.window, QStringLiteral("Button2")));
     QCOMPARE(run.boxes.texts(), QStringList{"Installation canceled by User."});
     QCOMPARE(run.ended.count(), 1);
     QVERIFY(!run.window.isVisible());
@@ -249,25 +260,27 @@ void InstallerWizardTest::serverManagerNotCopied()
     if (removeData)
         QVERIFY(QFile::remove(user.source + "/data00.vrk"));
     Run run(user.source);
-    Ui::InstallerForm* ui = run.window.ui();
-    click(ui->Button5);
-    ui->Edit1->setText(installDir);
-    click(ui->Button1);
+    QWidget* form = &run.window;
+    click(control<QPushButton>(form, QStringLiteral("Button5")));
+    control<QLineEdit>(form, QStringLiteral("Edit1"))->setText(installDir);
+    click(control<QPushButton>(form, QStringLiteral("Button1")));
     QCOMPARE(run.boxes.texts(), setupBoxes.replaceInStrings("%1", installDir));
     QCOMPARE(pageName(run.window), QString("Q3Directory"));
-    QCOMPARE(ui->StatusLabel->text(), QString("Locate your Quake III Arena directory, and click Done."));
+    QCOMPARE(control<QLabel>(form, QStringLiteral("StatusLabel"))->text(),
+             QString("Locate your Quake III Arena directory, and click Done."));
     QCOMPARE(stored("ProgramSettings/InstallDir"), installDir);
 
     run.boxes.clear();
-    click(ui->Button4);
+    click(control<QPushButton>(form, QStringLiteral("Button4")));
     QCOMPARE(run.boxes.texts().size(), 1);
     QVERIFY2(run.boxes.texts().at(0).startsWith("Error: TarvoSrv could not be installed!"),
              qPrintable(run.boxes.texts().at(0)));
     QVERIFY(!run.statuses.contains("Installation was Successful!"));
-    QCOMPARE(ui->StatusLabel->text(), QString("Installation failed: TarvoSrv could not be installed."));
+    QCOMPARE(control<QLabel>(form, QStringLiteral("StatusLabel"))->text(),
+             QString("Installation failed: TarvoSrv could not be installed."));
     // The user can still correct it: the wizard waits on the same page with Exit.
     QCOMPARE(pageName(run.window), QString("Q3Directory"));
-    QVERIFY(!ui->Button2->isHidden());
+    QVERIFY(!control<QPushButton>(form, QStringLiteral("Button2"))->isHidden());
     QCOMPARE(stored("ProgramSettings/QuakeDir"), QString("/usr/local/games/quake3"));
 
     if (removeData) {
@@ -275,8 +288,9 @@ void InstallerWizardTest::serverManagerNotCopied()
         QVERIFY(data.open(QIODevice::WriteOnly));
         data.write(user.serverManager);
         data.close();
-        click(ui->Button4);
-        QCOMPARE(ui->StatusLabel->text(), QString("Installation was Successful!"));
+        click(control<QPushButton>(form, QStringLiteral("Button4")));
+        QCOMPARE(control<QLabel>(form, QStringLiteral("StatusLabel"))->text(),
+                 QString("Installation was Successful!"));
         QCOMPARE(pageName(run.window), QString("Complete"));
     }
 }
@@ -289,12 +303,13 @@ void InstallerWizardTest::helperProgramsThatCannotStart()
     qputenv("PATH", QFile::encodeName(emptyPath.path()));
     Run run(user.source);
     run.window.setFolderOpener([](const QString&) { return false; });
-    click(run.window.ui()->Button5);
-    click(run.window.ui()->Button1);
-    click(run.window.ui()->Button4);
+    click(control<QPushButton>(&run.window, QStringLiteral("Button5")));
+    click(control<QPushButton>(&run.window, QStringLiteral("Button1")));
+    click(control<QPushButton>(&run.window, QStringLiteral("Button4")));
     qputenv("PATH", oldPath);
-    QCOMPARE(run.window.ui()->StatusLabel->text(), QString("Installation was Successful!"));
-    click(run.window.ui()->Button6);
+    QCOMPARE(control<QLabel>(&run.window, QStringLiteral("StatusLabel"))->text(),
+             QString("Installation was Successful!"));
+    click(control<QPushButton>(&run.window, QStringLiteral("Button6")));
     QCOMPARE(run.boxes.texts(), (QStringList{"Directory " + user.installDir() + " was Created Successfully",
                                              "Error: BMP Map files could not be installed!",
                                              "A error just happened! but its minor, have fun! =P"}));
@@ -360,31 +375,33 @@ void InstallerWizardTest::emptyDirectoryIsRefused()
     QFETCH(QString, message);
     TempUser user;
     Run run(user.source);
-    Ui::InstallerForm* ui = run.window.ui();
-    click(ui->Button5);
+    QWidget* form = &run.window;
+    click(control<QPushButton>(form, QStringLiteral("Button5")));
     const bool quakeField = field == "Edit2";
     if (quakeField) {
-        click(ui->Button1);
+        click(control<QPushButton>(form, QStringLiteral("Button1")));
         QCOMPARE(pageName(run.window), QString("Q3Directory"));
     }
     run.boxes.clear();
     run.statuses.clear();
-    const QString status = ui->StatusLabel->text();
+    const QString status = control<QLabel>(form, QStringLiteral("StatusLabel"))->text();
     run.window.findChild<QLineEdit*>(field)->clear();
-    click(quakeField ? ui->Button4 : ui->Button1);
+    click(quakeField ? control<QPushButton>(form, QStringLiteral("Button4"))
+                     : control<QPushButton>(form, QStringLiteral("Button1")));
 
     QCOMPARE(run.boxes.texts(), QStringList{message});
     QCOMPARE(pageName(run.window), quakeField ? QString("Q3Directory") : QString("Setup"));
-    QCOMPARE(ui->StatusLabel->text(), status);
+    QCOMPARE(control<QLabel>(form, QStringLiteral("StatusLabel"))->text(), status);
     QCOMPARE(run.statuses, QStringList{});
-    QVERIFY(!ui->Button2->isHidden());
+    QVERIFY(!control<QPushButton>(form, QStringLiteral("Button2"))->isHidden());
     QCOMPARE(stored("ProgramSettings/QuakeDir"), QString("<absent>"));
     QCOMPARE(stored("ProgramSettings/InstallDir"), quakeField ? user.installDir() : QString("<absent>"));
     QVERIFY(!QFile::exists(user.installDir() + "/TarvoSrv"));
 
     // Typed again, the step goes on as usual.
     run.window.findChild<QLineEdit*>(field)->setText(quakeField ? user.home + "/quake3" : user.installDir());
-    click(quakeField ? ui->Button4 : ui->Button1);
+    click(quakeField ? control<QPushButton>(form, QStringLiteral("Button4"))
+                     : control<QPushButton>(form, QStringLiteral("Button1")));
     QCOMPARE(pageName(run.window), quakeField ? QString("Complete") : QString("Q3Directory"));
 }
 
@@ -422,16 +439,17 @@ void InstallerWizardTest::installsFromItsOwnFolder()
     MessageBoxWatcher boxes;
     window.setFolderOpener([](const QString&) { return true; });
     window.show();
-    Ui::InstallerForm* ui = window.ui();
+    QWidget* form = &window;
     // The folder it installs from is named when it is not the installer's own.
-    QCOMPARE(ui->StatusLabel->text(),
+    QCOMPARE(control<QLabel>(form, QStringLiteral("StatusLabel"))->text(),
              ownHoldsData ? QString("Select Next to begin the Install...")
                           : "Select Next to begin the Install... (installing from " + starting + ")");
     // The folder lists still start where the installer was started.
-    QCOMPARE(ui->DirectoryListBox1->directory(), starting);
-    click(ui->Button5);
-    click(ui->Button1);
-    click(ui->Button4);
+    QCOMPARE(control<installer::FolderList>(form, QStringLiteral("DirectoryListBox1"))->directory(),
+             starting);
+    click(control<QPushButton>(form, QStringLiteral("Button5")));
+    click(control<QPushButton>(form, QStringLiteral("Button1")));
+    click(control<QPushButton>(form, QStringLiteral("Button4")));
     QCOMPARE(pageName(window), QString("Complete"));
     QFile installed(user.installDir() + "/TarvoSrv");
     QVERIFY(installed.open(QIODevice::ReadOnly));
@@ -451,12 +469,15 @@ void InstallerWizardTest::folderNamesShowAsTheyAre()
     const QString odd = "<img src=x>  &amp; <b>bold";
     QVERIFY(QDir(user.source).mkpath(odd));
     Run run(user.source);
-    Ui::InstallerForm* ui = run.window.ui();
-    click(ui->Button5);
+    QWidget* form = &run.window;
+    click(control<QPushButton>(form, QStringLiteral("Button5")));
     QListWidgetItem* entry = nullptr;
-    for (int row = 0; row < ui->DirectoryListBox1->count(); ++row) {
-        if (installer::FolderList::pathOf(ui->DirectoryListBox1->item(row)) == user.source + "/" + odd)
-            entry = ui->DirectoryListBox1->item(row);
+    for (int row = 0;
+         row < control<installer::FolderList>(form, QStringLiteral("DirectoryListBox1"))->count(); ++row) {
+        if (installer::FolderList::pathOf(
+                control<installer::FolderList>(form, QStringLiteral("DirectoryListBox1"))->item(row)) ==
+            user.source + "/" + odd)
+            entry = control<installer::FolderList>(form, QStringLiteral("DirectoryListBox1"))->item(row);
     }
     QVERIFY(entry);
     QVERIFY(entry->text().endsWith(odd));
@@ -465,11 +486,12 @@ void InstallerWizardTest::folderNamesShowAsTheyAre()
     QCOMPARE(tip.toPlainText(), user.source + "/" + odd);
 
     const QString directory = user.source + "/" + odd + "/Tarvo";
-    ui->Edit1->setText(directory);
-    click(ui->Button1);
+    control<QLineEdit>(form, QStringLiteral("Edit1"))->setText(directory);
+    click(control<QPushButton>(form, QStringLiteral("Button1")));
     QCOMPARE(run.boxes.texts(), QStringList{"Directory " + directory + " was Created Successfully"});
-    QCOMPARE(ui->StatusLabel->textFormat(), Qt::PlainText);
-    QCOMPARE(ui->StatusLabel->text(), QString("Locate your Quake III Arena directory, and click Done."));
+    QCOMPARE(control<QLabel>(form, QStringLiteral("StatusLabel"))->textFormat(), Qt::PlainText);
+    QCOMPARE(control<QLabel>(form, QStringLiteral("StatusLabel"))->text(),
+             QString("Locate your Quake III Arena directory, and click Done."));
     QVERIFY(run.statuses.contains("Creating directory: " + directory));
 }
 
@@ -478,10 +500,11 @@ void InstallerWizardTest::folderListsAndDrives()
     TempUser user;
     QVERIFY(QDir(user.source).mkpath("maps pack/extra"));
     Run run(user.source);
-    Ui::InstallerForm* ui = run.window.ui();
-    click(ui->Button5);
-    QCOMPARE(ui->DirectoryListBox1->directory(), user.source);
-    QCOMPARE(ui->Edit1->text(), user.installDir());
+    QWidget* form = &run.window;
+    click(control<QPushButton>(form, QStringLiteral("Button5")));
+    QCOMPARE(control<installer::FolderList>(form, QStringLiteral("DirectoryListBox1"))->directory(),
+             user.source);
+    QCOMPARE(control<QLineEdit>(form, QStringLiteral("Edit1"))->text(), user.installDir());
 
     const auto openEntry = [](installer::FolderList* list, const QString& path) {
         for (int row = 0; row < list->count(); ++row) {
@@ -494,31 +517,37 @@ void InstallerWizardTest::folderListsAndDrives()
         }
         return false;
     };
-    QVERIFY(openEntry(ui->DirectoryListBox1, user.source + "/maps pack"));
-    QCOMPARE(ui->Edit1->text(), user.source + "/maps pack");
-    QVERIFY(openEntry(ui->DirectoryListBox1, user.settings.path()));
-    QCOMPARE(ui->Edit1->text(), user.settings.path());
+    QVERIFY(openEntry(control<installer::FolderList>(form, QStringLiteral("DirectoryListBox1")),
+                      user.source + "/maps pack"));
+    QCOMPARE(control<QLineEdit>(form, QStringLiteral("Edit1"))->text(), user.source + "/maps pack");
+    QVERIFY(openEntry(control<installer::FolderList>(form, QStringLiteral("DirectoryListBox1")),
+                      user.settings.path()));
+    QCOMPARE(control<QLineEdit>(form, QStringLiteral("Edit1"))->text(), user.settings.path());
     // The other page's list and field are its own.
-    QCOMPARE(ui->Edit2->text(), QString("/usr/local/games/quake3"));
-    QCOMPARE(ui->DirectoryListBox2->directory(), user.source);
+    QCOMPARE(control<QLineEdit>(form, QStringLiteral("Edit2"))->text(), QString("/usr/local/games/quake3"));
+    QCOMPARE(control<installer::FolderList>(form, QStringLiteral("DirectoryListBox2"))->directory(),
+             user.source);
 
     // Enter opens the focused entry and does not press Next.
-    ui->DirectoryListBox1->setFocus();
-    ui->DirectoryListBox1->setCurrentRow(0);
-    QTest::keyClick(ui->DirectoryListBox1, Qt::Key_Return);
-    QCOMPARE(ui->Edit1->text(), QString("/"));
+    control<installer::FolderList>(form, QStringLiteral("DirectoryListBox1"))->setFocus();
+    control<installer::FolderList>(form, QStringLiteral("DirectoryListBox1"))->setCurrentRow(0);
+    QTest::keyClick(control<installer::FolderList>(form, QStringLiteral("DirectoryListBox1")),
+                    Qt::Key_Return);
+    QCOMPARE(control<QLineEdit>(form, QStringLiteral("Edit1"))->text(), QString("/"));
     QCOMPARE(pageName(run.window), QString("Setup"));
 
     // Choosing a volume moves the list to its root and the field follows.
-    installer::DriveSelector* drives = ui->DriveComboBox1;
+    installer::DriveSelector* drives =
+        control<installer::DriveSelector>(form, QStringLiteral("DriveComboBox1"));
     QVERIFY(drives->count() >= 1);
     QCOMPARE(drives->rootPathAt(drives->currentIndex()), QStorageInfo(user.source).rootPath());
-    ui->DirectoryListBox1->setDirectory(user.source);
+    control<installer::FolderList>(form, QStringLiteral("DirectoryListBox1"))->setDirectory(user.source);
     const int other = drives->currentIndex() == 0 ? 1 : 0;
     if (other < drives->count()) {
         drives->setCurrentIndex(other);
-        QCOMPARE(ui->DirectoryListBox1->directory(), drives->rootPathAt(other));
-        QCOMPARE(ui->Edit1->text(), drives->rootPathAt(other));
+        QCOMPARE(control<installer::FolderList>(form, QStringLiteral("DirectoryListBox1"))->directory(),
+                 drives->rootPathAt(other));
+        QCOMPARE(control<QLineEdit>(form, QStringLiteral("Edit1"))->text(), drives->rootPathAt(other));
     }
     QCOMPARE(run.boxes.texts(), QStringList{});
 }
@@ -527,11 +556,13 @@ void InstallerWizardTest::dotsColoursAndIcons()
 {
     TempUser user;
     Run run(user.source);
-    Ui::InstallerForm* ui = run.window.ui();
+    QWidget* form = &run.window;
     QCOMPARE(run.window.dotColour(), 255u);
     QCOMPARE(run.window.dotColour2(), 65280u);
-    QVERIFY(!ui->Image1->isHidden() && ui->Image2->isHidden());
-    QVERIFY(!ui->Image3->isHidden() && ui->Image4->isHidden());
+    QVERIFY(!control<QLabel>(form, QStringLiteral("Image1"))->isHidden() &&
+            control<QLabel>(form, QStringLiteral("Image2"))->isHidden());
+    QVERIFY(!control<QLabel>(form, QStringLiteral("Image3"))->isHidden() &&
+            control<QLabel>(form, QStringLiteral("Image4"))->isHidden());
 
     // Watch each tick right after the window has handled it.
     auto* dotTimer = run.window.findChild<QTimer*>("DotTimer");
@@ -539,13 +570,13 @@ void InstallerWizardTest::dotsColoursAndIcons()
     QVERIFY(dotTimer && timer1);
     QCOMPARE(dotTimer->interval(), 50);
     QCOMPARE(timer1->interval(), 1000);
-    qsizetype lastLength = ui->DotLabel->text().size();
+    qsizetype lastLength = control<QLabel>(form, QStringLiteral("DotLabel"))->text().size();
     bool dotsGrewByOne = true;
     int dotTicks = 0;
     QObject::connect(dotTimer, &QTimer::timeout, [&] {
-        const QString dots = ui->DotLabel->text();
-        dotsGrewByOne =
-            dotsGrewByOne && dots == QString(lastLength + 1, '.') && ui->DotLabel2->text() == dots;
+        const QString dots = control<QLabel>(form, QStringLiteral("DotLabel"))->text();
+        dotsGrewByOne = dotsGrewByOne && dots == QString(lastLength + 1, '.') &&
+                        control<QLabel>(form, QStringLiteral("DotLabel2"))->text() == dots;
         lastLength = dots.size();
         ++dotTicks;
     });
@@ -558,16 +589,17 @@ void InstallerWizardTest::dotsColoursAndIcons()
     };
     QList<Tick> ticks;
     QObject::connect(timer1, &QTimer::timeout, [&] {
-        ticks << Tick{run.window.dotColour(),
-                      run.window.dotColour2(),
-                      ui->DotLabel->palette().color(QPalette::WindowText),
-                      ui->DotLabel2->palette().color(QPalette::WindowText),
-                      ui->DotLabel->text(),
-                      ui->DotLabel2->text(),
-                      ui->Image1->isHidden(),
-                      ui->Image2->isHidden(),
-                      ui->Image3->isHidden(),
-                      ui->Image4->isHidden()};
+        ticks << Tick{
+            run.window.dotColour(),
+            run.window.dotColour2(),
+            control<QLabel>(form, QStringLiteral("DotLabel"))->palette().color(QPalette::WindowText),
+            control<QLabel>(form, QStringLiteral("DotLabel2"))->palette().color(QPalette::WindowText),
+            control<QLabel>(form, QStringLiteral("DotLabel"))->text(),
+            control<QLabel>(form, QStringLiteral("DotLabel2"))->text(),
+            control<QLabel>(form, QStringLiteral("Image1"))->isHidden(),
+            control<QLabel>(form, QStringLiteral("Image2"))->isHidden(),
+            control<QLabel>(form, QStringLiteral("Image3"))->isHidden(),
+            control<QLabel>(form, QStringLiteral("Image4"))->isHidden()};
         lastLength = 0;
     });
     QVERIFY(QTest::qWaitFor([&] { return ticks.size() >= 2; }, 5000));

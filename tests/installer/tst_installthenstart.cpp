@@ -1,11 +1,13 @@
 #include "InstallerFixture.h"
 #include "MessageBoxWatcher.h"
+#include "NamedControl.h"
 #include "StartedProgram.h"
 
 #include "settings/store/SettingsStore.h"
 #include "widgets/SpinField.h"
 
 #include <QLineEdit>
+#include <QPushButton>
 
 // The server manager's first start reads what the wizard wrote.
 class InstallThenStartTest : public QObject
@@ -25,12 +27,12 @@ void InstallThenStartTest::serverManagerStartsWithTheInstalledValues()
         installer::TForm1 wizard(user.source);
         wizard.setFolderOpener([](const QString&) { return true; });
         wizard.show();
-        click(wizard.ui()->Button5);
-        click(wizard.ui()->Button1);
-        wizard.ui()->Edit2->setText(quake);
-        click(wizard.ui()->Button4);
+        click(control<QPushButton>(&wizard, QStringLiteral("Button5")));
+        click(control<QPushButton>(&wizard, QStringLiteral("Button1")));
+        control<QLineEdit>(&wizard, QStringLiteral("Edit2"))->setText(quake);
+        click(control<QPushButton>(&wizard, QStringLiteral("Button4")));
         QVERIFY(QTest::qWaitFor([&] { return QDir(user.installDir() + "/Maps").count() == 2u + 3u; }));
-        click(wizard.ui()->Button6);
+        click(control<QPushButton>(&wizard, QStringLiteral("Button6")));
         QCOMPARE(boxes.texts().size(), 1);
     }
 

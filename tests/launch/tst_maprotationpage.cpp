@@ -1,5 +1,6 @@
+#include "NamedControl.h"
+#include "launch/MapPickList.h"
 #include "launch/MapRotationPage.h"
-#include "ui_MapRotationPage.h"
 
 #include "../support/MadeArchive.h"
 #include "../support/MessageBoxWatcher.h"
@@ -92,7 +93,7 @@ struct Page
     QWidget window;
     MapRotationPage* page = new MapRotationPage;
     QPlainTextEdit* buffer = new QPlainTextEdit;
-    Ui::MapRotationPage* ui = page->ui();
+    QWidget* form = page;
 
     Page()
     {
@@ -107,16 +108,26 @@ struct Page
             qWarning("window not active");
     }
 
-    void setRotation(const QStringList& entries) { ui->RotateMapListBox->addItems(entries); }
-    QStringList rotation() const { return texts(ui->RotateMapListBox); }
+    void setRotation(const QStringList& entries)
+    {
+        control<QListWidget>(form, QStringLiteral("RotateMapListBox"))->addItems(entries);
+    }
+    QStringList rotation() const
+    {
+        return texts(control<QListWidget>(form, QStringLiteral("RotateMapListBox")));
+    }
 
     void pressMap(int row)
     {
-        QTest::mousePress(ui->MapsListBox->viewport(), Qt::LeftButton, {}, rowCenter(ui->MapsListBox, row));
+        QTest::mousePress(control<MapPickList>(form, QStringLiteral("MapsListBox"))->viewport(),
+                          Qt::LeftButton, {},
+                          rowCenter(control<MapPickList>(form, QStringLiteral("MapsListBox")), row));
     }
     void releaseMap(int row)
     {
-        QTest::mouseRelease(ui->MapsListBox->viewport(), Qt::LeftButton, {}, rowCenter(ui->MapsListBox, row));
+        QTest::mouseRelease(control<MapPickList>(form, QStringLiteral("MapsListBox"))->viewport(),
+                            Qt::LeftButton, {},
+                            rowCenter(control<MapPickList>(form, QStringLiteral("MapsListBox")), row));
     }
 };
 
@@ -251,8 +262,9 @@ void MapRotationPageTest::editingTheRotation_data()
     const QStringList six{"a", "b", "c", "d", "e", "f"};
     const QStringList abc{"a", "b", "c"};
     QStringList allMaps;
+    const MapRotationPage stock;
     for (int row = 0; row < 32; ++row)
-        allMaps << MapRotationPage().ui()->MapsListBox->item(row)->text();
+        allMaps << control<MapPickList>(&stock, QStringLiteral("MapsListBox"))->item(row)->text();
 
     QTest::newRow("add selected, in list order")
         << QStringList{"x"} << "MapsListBox" << QList<int>{10, 4} << ""
@@ -313,10 +325,10 @@ void MapRotationPageTest::editingTheRotation()
     p.setRotation(before);
     if (!list.isEmpty())
         clickRows(p.page->findChild<QListWidget*>(list), rows);
-    p.ui->CustMapAddEdit->setText(custom);
+    control<QLineEdit>(p.form, QStringLiteral("CustMapAddEdit"))->setText(custom);
     for (int i = 0; i < times; ++i) {
         if (action == QLatin1String("Enter"))
-            QTest::keyClick(p.ui->CustMapAddEdit, Qt::Key_Return);
+            QTest::keyClick(control<QLineEdit>(p.form, QStringLiteral("CustMapAddEdit")), Qt::Key_Return);
         else
             QTest::mouseClick(p.page->findChild<QPushButton*>(action), Qt::LeftButton);
     }
@@ -325,22 +337,23 @@ void MapRotationPageTest::editingTheRotation()
     QCOMPARE(storedRotation(), saved ? JoinList(after) : kAbsent);
     if (saved)
         QCOMPARE(SplitList(storedRotation()), after);
-    QCOMPARE(p.ui->CustMapAddEdit->text(), custom);
+    QCOMPARE(control<QLineEdit>(p.form, QStringLiteral("CustMapAddEdit"))->text(), custom);
 }
 
 void MapRotationPageTest::movedEntryStaysFocusedAndSelected()
 {
     Page p;
     p.setRotation({"a", "b", "c", "d"});
-    clickRows(p.ui->RotateMapListBox, {0, 2});
-    QTest::mouseClick(p.ui->Button6, Qt::LeftButton);
+    clickRows(control<QListWidget>(p.form, QStringLiteral("RotateMapListBox")), {0, 2});
+    QTest::mouseClick(control<QPushButton>(p.form, QStringLiteral("Button6")), Qt::LeftButton);
     QCOMPARE(p.rotation(), (QStringList{"a", "c", "b", "d"}));
-    QVERIFY(p.ui->RotateMapListBox->hasFocus());
-    QCOMPARE(p.ui->RotateMapListBox->currentItem()->text(), QString("c"));
+    QVERIFY(control<QListWidget>(p.form, QStringLiteral("RotateMapListBox"))->hasFocus());
+    QCOMPARE(control<QListWidget>(p.form, QStringLiteral("RotateMapListBox"))->currentItem()->text(),
+             QString("c"));
     QStringList selected;
     for (int row = 0; row < 4; ++row)
-        if (p.ui->RotateMapListBox->item(row)->isSelected())
-            selected << p.ui->RotateMapListBox->item(row)->text();
+        if (control<QListWidget>(p.form, QStringLiteral("RotateMapListBox"))->item(row)->isSelected())
+            selected << control<QListWidget>(p.form, QStringLiteral("RotateMapListBox"))->item(row)->text();
     QCOMPARE(selected, (QStringList{"a", "c"}));
 }
 
@@ -375,10 +388,10 @@ void MapRotationPageTest::withNothingSelectedTheFirstEntryMoves()
     Page p;
     p.previewOn = false;
     p.setRotation({"a", "b", "c", "d"});
-    clickRows(p.ui->RotateMapListBox, rows);
+    clickRows(control<QListWidget>(p.form, QStringLiteral("RotateMapListBox")), rows);
     if (removeFirst)
-        QTest::mouseClick(p.ui->SpeedButton3, Qt::LeftButton);
-    QVERIFY(p.ui->RotateMapListBox->selectedItems().isEmpty());
+        QTest::mouseClick(control<QPushButton>(p.form, QStringLiteral("SpeedButton3")), Qt::LeftButton);
+    QVERIFY(control<QListWidget>(p.form, QStringLiteral("RotateMapListBox"))->selectedItems().isEmpty());
 
     QTest::mouseClick(p.page->findChild<QPushButton*>(arrow), Qt::LeftButton);
     QCOMPARE(p.rotation(), after);
@@ -391,11 +404,11 @@ void MapRotationPageTest::customMapSurvivesARestart()
     {
         Program program;
         QVERIFY(program.loaded());
-        Ui::MapRotationPage* ui = program.page()->ui();
-        QTest::keyClicks(ui->CustMapAddEdit, "my map");
-        QTest::keyClick(ui->CustMapAddEdit, Qt::Key_Return);
-        QTest::keyClicks(ui->CustMapAddEdit, "2");
-        QTest::mouseClick(ui->Button5, Qt::LeftButton);
+        QWidget* form = program.page();
+        QTest::keyClicks(control<QLineEdit>(form, QStringLiteral("CustMapAddEdit")), "my map");
+        QTest::keyClick(control<QLineEdit>(form, QStringLiteral("CustMapAddEdit")), Qt::Key_Return);
+        QTest::keyClicks(control<QLineEdit>(form, QStringLiteral("CustMapAddEdit")), "2");
+        QTest::mouseClick(control<QPushButton>(form, QStringLiteral("Button5")), Qt::LeftButton);
         QCOMPARE(program.page()->rotation(), (QStringList{"my map", "my map2"}));
     }
     QCOMPARE(storedRotation(), QString("\"my map\",\"my map2\""));
@@ -413,7 +426,7 @@ void MapRotationPageTest::addSelectedShowsNoStartMapWithoutStoringIt()
     startMap->setCurrentText("q3dm7");
     QCOMPARE(SettingsStore().ReadValue("ServerSettings", "StartMap", kAbsent), QString("q3dm7"));
 
-    QTest::mouseClick(program.page()->ui()->SpeedButton2, Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(program.page(), QStringLiteral("SpeedButton2")), Qt::LeftButton);
     QCOMPARE(startMap->currentText(), QString("<none>"));
     QCOMPARE(SettingsStore().ReadValue("ServerSettings", "StartMap", kAbsent), QString("q3dm7"));
     QCOMPARE(storedRotation(), QString());
@@ -445,11 +458,12 @@ void MapRotationPageTest::previewOnMouseDown()
     MessageBoxWatcher boxes;
 
     p.pressMap(4);
-    QCOMPARE(p.ui->MapImage->isVisible(), shown);
+    QCOMPARE(control<QLabel>(p.form, QStringLiteral("MapImage"))->isVisible(), shown);
     QCOMPARE(p.page->previewTimer()->isActive(), shown);
     if (shown) {
-        QCOMPARE(p.ui->MapImage->pixmap().size(), QSize(64, 48));
-        QCOMPARE(p.ui->MapImage->pixmap().toImage().pixelColor(10, 10), QColor(Qt::red));
+        QCOMPARE(control<QLabel>(p.form, QStringLiteral("MapImage"))->pixmap().size(), QSize(64, 48));
+        QCOMPARE(control<QLabel>(p.form, QStringLiteral("MapImage"))->pixmap().toImage().pixelColor(10, 10),
+                 QColor(Qt::red));
     }
     if (errorBox) {
         QVERIFY(boxes.waitForBoxes(1));
@@ -457,7 +471,7 @@ void MapRotationPageTest::previewOnMouseDown()
                  qPrintable(boxes.texts().first()));
     }
     p.releaseMap(4);
-    QVERIFY(!p.ui->MapImage->isVisible());
+    QVERIFY(!control<QLabel>(p.form, QStringLiteral("MapImage"))->isVisible());
     QVERIFY(!p.page->previewTimer()->isActive());
     QCOMPARE(boxes.texts().size(), errorBox ? 1 : 0);
 }
@@ -470,22 +484,23 @@ void MapRotationPageTest::previewFollowsTheFocusedEntry()
     QSignalSpy status(p.page, &MapRotationPage::statusMessage);
 
     p.pressMap(0);
-    QCOMPARE(p.ui->MapImage->pixmap().size(), QSize(64, 48));
+    QCOMPARE(control<QLabel>(p.form, QStringLiteral("MapImage"))->pixmap().size(), QSize(64, 48));
     // Dragging with the button held moves the focus down the list.
-    p.ui->MapsListBox->setCurrentRow(1);
-    QTRY_COMPARE_WITH_TIMEOUT(p.ui->MapImage->pixmap().size(), QSize(32, 32), 3000);
+    control<MapPickList>(p.form, QStringLiteral("MapsListBox"))->setCurrentRow(1);
+    QTRY_COMPARE_WITH_TIMEOUT(control<QLabel>(p.form, QStringLiteral("MapImage"))->pixmap().size(),
+                              QSize(32, 32), 3000);
     QVERIFY(status.isEmpty());
 
-    p.ui->MapsListBox->setCurrentRow(2);
+    control<MapPickList>(p.form, QStringLiteral("MapsListBox"))->setCurrentRow(2);
     QTRY_VERIFY_WITH_TIMEOUT(!status.isEmpty(), 3000);
     QCOMPARE(status.last().first().toString(),
              QString("Specify your Maps directory under Settings | Properties, to view maps"));
-    QVERIFY(p.ui->MapImage->pixmap().isNull());
-    QVERIFY(p.ui->MapImage->isVisible());
+    QVERIFY(control<QLabel>(p.form, QStringLiteral("MapImage"))->pixmap().isNull());
+    QVERIFY(control<QLabel>(p.form, QStringLiteral("MapImage"))->isVisible());
 
     // The focus leaving hides the picture.
-    p.ui->CustMapAddEdit->setFocus();
-    QTRY_VERIFY(!p.ui->MapImage->isVisible());
+    control<QLineEdit>(p.form, QStringLiteral("CustMapAddEdit"))->setFocus();
+    QTRY_VERIFY(!control<QLabel>(p.form, QStringLiteral("MapImage"))->isVisible());
     p.releaseMap(2);
     QVERIFY(!p.page->previewTimer()->isActive());
 }
@@ -499,18 +514,18 @@ void MapRotationPageTest::previewUsesThePropertiesDialog()
     QVERIFY(program.loaded());
     program.started.main()->selectPage("Map Rotation");
     MapRotationPage* page = program.page();
-    QListWidget* list = page->ui()->MapsListBox;
+    QListWidget* list = control<MapPickList>(page, QStringLiteral("MapsListBox"));
     program.find<QLineEdit>("Q3Maps")->setText(maps.path());
 
     QTest::mousePress(list->viewport(), Qt::LeftButton, {}, rowCenter(list, 4));
-    QVERIFY(page->ui()->MapImage->isVisible());
-    QCOMPARE(page->ui()->MapImage->pixmap().size(), QSize(20, 10));
+    QVERIFY(control<QLabel>(page, QStringLiteral("MapImage"))->isVisible());
+    QCOMPARE(control<QLabel>(page, QStringLiteral("MapImage"))->pixmap().size(), QSize(20, 10));
     QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, rowCenter(list, 4));
-    QVERIFY(!page->ui()->MapImage->isVisible());
+    QVERIFY(!control<QLabel>(page, QStringLiteral("MapImage"))->isVisible());
 
     program.find<QCheckBox>("MapPrevCB")->setChecked(false);
     QTest::mousePress(list->viewport(), Qt::LeftButton, {}, rowCenter(list, 4));
-    QVERIFY(!page->ui()->MapImage->isVisible());
+    QVERIFY(!control<QLabel>(page, QStringLiteral("MapImage"))->isVisible());
     QVERIFY(!page->previewTimer()->isActive());
     QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, rowCenter(list, 4));
     QVERIFY(program.boxes.texts().isEmpty());
@@ -525,15 +540,15 @@ void MapRotationPageTest::browseFillsTheCustomField()
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.close();
 
-    p.ui->SpeedButton5->show();
-    QTest::mouseClick(p.ui->SpeedButton5, Qt::LeftButton);
+    control<QPushButton>(p.form, QStringLiteral("SpeedButton5"))->show();
+    QTest::mouseClick(control<QPushButton>(p.form, QStringLiteral("SpeedButton5")), Qt::LeftButton);
     QFileDialog* dialog = p.page->addMapDialog();
     QVERIFY(dialog->isVisible());
     QCOMPARE(dialog->windowTitle(), QString("Add Custom Map..."));
     dialog->setDirectory(dir.path());
     dialog->selectFile(map);
     QMetaObject::invokeMethod(dialog, "accept");
-    QCOMPARE(p.ui->CustMapAddEdit->text(), map);
+    QCOMPARE(control<QLineEdit>(p.form, QStringLiteral("CustMapAddEdit"))->text(), map);
     QCOMPARE(p.rotation(), QStringList());
     QCOMPARE(storedRotation(), kAbsent);
 }
@@ -569,7 +584,7 @@ void MapRotationPageTest::exportForms()
     p.buffer->setPlainText("sv_hostname \"left from a launch\"");
     QTemporaryDir out;
 
-    QTest::mouseClick(p.ui->MapListButton, Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(p.form, QStringLiteral("MapListButton")), Qt::LeftButton);
     QFileDialog* dialog = p.page->exportDialog();
     QVERIFY(dialog->isVisible());
     QCOMPARE(dialog->windowTitle(), QString("Export Map List As..."));
@@ -597,7 +612,7 @@ void MapRotationPageTest::exportKeepsTheTypeAndReportsFailures()
     QFileDialog* dialog = p.page->exportDialog();
     MessageBoxWatcher boxes;
 
-    QTest::mouseClick(p.ui->MapListButton, Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(p.form, QStringLiteral("MapListButton")), Qt::LeftButton);
     chooseFileType(dialog, 2);
     dialog->selectFile(out.filePath("first"));
     QMetaObject::invokeMethod(dialog, "accept");
@@ -607,7 +622,7 @@ void MapRotationPageTest::exportKeepsTheTypeAndReportsFailures()
     QVERIFY(old.open(QIODevice::WriteOnly));
     old.write("a longer file that was here before\r\n");
     old.close();
-    QTest::mouseClick(p.ui->MapListButton, Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(p.form, QStringLiteral("MapListButton")), Qt::LeftButton);
     QCOMPARE(dialog->selectedNameFilter(), QString("Tarvo Map List File (*.tml)"));
     dialog->selectFile(out.filePath("second"));
     QMetaObject::invokeMethod(dialog, "accept");
@@ -615,7 +630,7 @@ void MapRotationPageTest::exportKeepsTheTypeAndReportsFailures()
     QCOMPARE(fileBytes(out.filePath("second.tml")), fileBytes(out.filePath("first.tml")));
 
     // Cancel writes nothing.
-    QTest::mouseClick(p.ui->MapListButton, Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(p.form, QStringLiteral("MapListButton")), Qt::LeftButton);
     dialog->selectFile(out.filePath("third"));
     QMetaObject::invokeMethod(dialog, "reject");
     QVERIFY(!QFile::exists(out.filePath("third.tml")));
@@ -623,7 +638,7 @@ void MapRotationPageTest::exportKeepsTheTypeAndReportsFailures()
 
     // A file that cannot be created gives an error box naming it.
     const QString unreachable = out.filePath("missing/folder/list.tml");
-    QTest::mouseClick(p.ui->MapListButton, Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(p.form, QStringLiteral("MapListButton")), Qt::LeftButton);
     dialog->selectFile(unreachable);
     QMetaObject::invokeMethod(dialog, "accept");
     QVERIFY(boxes.waitForBoxes(1));
@@ -676,15 +691,15 @@ void MapRotationPageTest::gameDirectoryPickAppendsChoices()
 void MapRotationPageTest::gameMapsFollowTheStockMaps()
 {
     Page p;
-    const QStringList stock = texts(p.ui->MapsListBox);
+    const QStringList stock = texts(control<MapPickList>(p.form, QStringLiteral("MapsListBox")));
     QCOMPARE(stock.size(), 32);
     QTemporaryDir extra;
     QVERIFY(makeArchive(extra.filePath("x.pk3"),
                         {{"maps/Q3DM1.bsp", ""}, {"maps/Zeta.bsp", ""}, {"maps/alpha.bsp", ""}}));
-    p.ui->MapsListBox->item(4)->setSelected(true);
+    control<MapPickList>(p.form, QStringLiteral("MapsListBox"))->item(4)->setSelected(true);
 
     p.page->setGameMaps(ScanGameMaps({kOpenArena, extra.path()}));
-    const QStringList offered = texts(p.ui->MapsListBox);
+    const QStringList offered = texts(control<MapPickList>(p.form, QStringLiteral("MapsListBox")));
     QCOMPARE(offered.mid(0, 32), stock);
     const QStringList added = offered.mid(32);
     // Sorted without regard to case; a stock map in other letters is not offered twice.
@@ -697,19 +712,21 @@ void MapRotationPageTest::gameMapsFollowTheStockMaps()
     QStringList once = added;
     QCOMPARE(once.removeDuplicates(), 0);
     // A new reading keeps what the user picked.
-    QVERIFY(p.ui->MapsListBox->item(4)->isSelected());
+    QVERIFY(control<MapPickList>(p.form, QStringLiteral("MapsListBox"))->item(4)->isSelected());
 
     // "->" takes a picked game map; ">>" still adds the stock maps only.
-    p.ui->MapsListBox->clearSelection();
-    p.ui->MapsListBox->item(rowOf(p.ui->MapsListBox, "oa_dm1"))->setSelected(true);
-    QTest::mouseClick(p.ui->SpeedButton2, Qt::LeftButton);
-    QTest::mouseClick(p.ui->SpeedButton1, Qt::LeftButton);
+    control<MapPickList>(p.form, QStringLiteral("MapsListBox"))->clearSelection();
+    control<MapPickList>(p.form, QStringLiteral("MapsListBox"))
+        ->item(rowOf(control<MapPickList>(p.form, QStringLiteral("MapsListBox")), "oa_dm1"))
+        ->setSelected(true);
+    QTest::mouseClick(control<QPushButton>(p.form, QStringLiteral("SpeedButton2")), Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(p.form, QStringLiteral("SpeedButton1")), Qt::LeftButton);
     QCOMPARE(p.rotation(), QStringList{"oa_dm1"} + stock);
     QCOMPARE(SplitList(storedRotation()), QStringList{"oa_dm1"} + stock);
 
     // Without game data, the stock maps alone.
     p.page->setGameMaps({});
-    QCOMPARE(texts(p.ui->MapsListBox), stock);
+    QCOMPARE(texts(control<MapPickList>(p.form, QStringLiteral("MapsListBox"))), stock);
 }
 
 void MapRotationPageTest::previewFallsBackToTheGameData_data()
@@ -743,21 +760,21 @@ void MapRotationPageTest::previewFallsBackToTheGameData()
         writePicture(p.maps.filePath(map + ".bmp"), {8, 8}, Qt::red);
     MessageBoxWatcher boxes;
 
-    const int row = rowOf(p.ui->MapsListBox, map);
+    const int row = rowOf(control<MapPickList>(p.form, QStringLiteral("MapsListBox")), map);
     QVERIFY(row >= 32);
     p.pressMap(row);
-    QCOMPARE(p.ui->MapImage->isVisible(), shown.isValid());
+    QCOMPARE(control<QLabel>(p.form, QStringLiteral("MapImage"))->isVisible(), shown.isValid());
     if (shown.isValid()) {
-        QCOMPARE(p.ui->MapImage->pixmap().size(), shown);
+        QCOMPARE(control<QLabel>(p.form, QStringLiteral("MapImage"))->pixmap().size(), shown);
         // The tick reads the same picture again.
         QTest::qWait(600);
-        QCOMPARE(p.ui->MapImage->pixmap().size(), shown);
+        QCOMPARE(control<QLabel>(p.form, QStringLiteral("MapImage"))->pixmap().size(), shown);
     } else {
         QVERIFY(boxes.waitForBoxes(1));
         QVERIFY(boxes.texts().first().contains(p.maps.filePath(map + ".bmp")));
     }
     p.releaseMap(row);
-    QVERIFY(!p.ui->MapImage->isVisible());
+    QVERIFY(!control<QLabel>(p.form, QStringLiteral("MapImage"))->isVisible());
 }
 
 void MapRotationPageTest::gameDataReadAgainWhenTheDirectoriesChange()
@@ -776,7 +793,7 @@ void MapRotationPageTest::gameDataReadAgainWhenTheDirectoriesChange()
 
     Program program;
     QVERIFY(program.loaded());
-    QListWidget* list = program.page()->ui()->MapsListBox;
+    QListWidget* list = control<MapPickList>(program.page(), QStringLiteral("MapsListBox"));
     program.find<QLineEdit>("Q3DirEdit")->setText(quake);
     // Read when the page is shown, away from the window.
     program.started.main()->selectPage("Map Rotation");
@@ -817,15 +834,15 @@ void MapRotationPageTest::customMapRefusesWhatTheScriptCannotHold()
     Page p;
     MessageBoxWatcher boxes;
     p.setRotation({"q3dm1"});
-    p.ui->CustMapAddEdit->setFocus();
-    p.ui->CustMapAddEdit->setText(name);
-    QTest::keyClick(p.ui->CustMapAddEdit, Qt::Key_Return);
+    control<QLineEdit>(p.form, QStringLiteral("CustMapAddEdit"))->setFocus();
+    control<QLineEdit>(p.form, QStringLiteral("CustMapAddEdit"))->setText(name);
+    QTest::keyClick(control<QLineEdit>(p.form, QStringLiteral("CustMapAddEdit")), Qt::Key_Return);
 
     QCOMPARE(boxes.texts().size(), 1);
     QVERIFY2(boxes.texts().first().contains(reason), qPrintable(boxes.texts().first()));
     QCOMPARE(p.rotation(), QStringList{"q3dm1"});
     QCOMPARE(storedRotation(), kAbsent);
-    QCOMPARE(p.ui->CustMapAddEdit->text(), name);
+    QCOMPARE(control<QLineEdit>(p.form, QStringLiteral("CustMapAddEdit"))->text(), name);
 }
 
 void MapRotationPageTest::browseRefusesPathsThatAreNotPlainNames_data()
@@ -855,10 +872,10 @@ void MapRotationPageTest::browseRefusesPathsThatAreNotPlainNames()
     QFile created(map);
     QVERIFY(created.open(QIODevice::WriteOnly));
     created.close();
-    p.ui->CustMapAddEdit->setText("typed");
+    control<QLineEdit>(p.form, QStringLiteral("CustMapAddEdit"))->setText("typed");
 
-    p.ui->SpeedButton5->show();
-    QTest::mouseClick(p.ui->SpeedButton5, Qt::LeftButton);
+    control<QPushButton>(p.form, QStringLiteral("SpeedButton5"))->show();
+    QTest::mouseClick(control<QPushButton>(p.form, QStringLiteral("SpeedButton5")), Qt::LeftButton);
     QFileDialog* dialog = p.page->addMapDialog();
     dialog->setDirectory(dir.filePath(folder));
     dialog->selectFile(map);
@@ -867,7 +884,7 @@ void MapRotationPageTest::browseRefusesPathsThatAreNotPlainNames()
     QVERIFY(boxes.waitForBoxes(1));
     QVERIFY2(boxes.texts().first().contains(file) && boxes.texts().first().contains("_ - . +"),
              qPrintable(boxes.texts().first()));
-    QCOMPARE(p.ui->CustMapAddEdit->text(), QString("typed"));
+    QCOMPARE(control<QLineEdit>(p.form, QStringLiteral("CustMapAddEdit"))->text(), QString("typed"));
     QCOMPARE(p.rotation(), QStringList());
 }
 
@@ -890,7 +907,7 @@ void MapRotationPageTest::exportRefusesNamesItsFileCannotHold()
     p.setRotation({"q3dm1", name});
     QTemporaryDir out;
 
-    QTest::mouseClick(p.ui->MapListButton, Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(p.form, QStringLiteral("MapListButton")), Qt::LeftButton);
     QFileDialog* dialog = p.page->exportDialog();
     chooseFileType(dialog, position);
     dialog->setDirectory(out.path());

@@ -1,4 +1,5 @@
 #include "MessageBoxWatcher.h"
+#include "NamedControl.h"
 #include "StartedProgram.h"
 #include "TempSettings.h"
 #include "TmuxTestServer.h"
@@ -9,7 +10,6 @@
 #include "settings/ScriptText.h"
 #include "settings/store/SettingsStore.h"
 #include "shell/TCmdLineForm.h"
-#include "ui_TCmdLineForm.h"
 #include "widgets/SpinField.h"
 
 #include <QCheckBox>
@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -376,8 +377,8 @@ void ServerLaunchTest::systemEngineRunsAGameItCannotWrite()
     // The Command Line window shows the additions; its own text and the stored one stay as they were.
     TCmdLineForm* commandLine = m_program->windows->commandLine();
     commandLine->show();
-    QVERIFY(commandLine->ui()->LaunchAdditionsEdit->isVisible());
-    QCOMPARE(commandLine->ui()->LaunchAdditionsEdit->text(),
+    QVERIFY(control<QLineEdit>(commandLine, QStringLiteral("LaunchAdditionsEdit"))->isVisible());
+    QCOMPARE(control<QLineEdit>(commandLine, QStringLiteral("LaunchAdditionsEdit"))->text(),
              QStringLiteral("+set fs_basepath \"%1\" +set com_basegame baseoa +set fs_homepath %2")
                  .arg(quakeDir, home));
     QCOMPARE(commandLine->commandLineText(), typedCommandLine);
@@ -390,8 +391,8 @@ void ServerLaunchTest::systemEngineRunsAGameItCannotWrite()
     const QString ownDir = makeQuakeDir(m_root->path(), true);
     setQuakeDir(ownDir);
     commandLine->show();
-    QVERIFY(!commandLine->ui()->LaunchAdditionsEdit->isVisible());
-    QVERIFY(!commandLine->ui()->LaunchAdditionsLabel->isVisible());
+    QVERIFY(!control<QLineEdit>(commandLine, QStringLiteral("LaunchAdditionsEdit"))->isVisible());
+    QVERIFY(!control<QLabel>(commandLine, QStringLiteral("LaunchAdditionsLabel"))->isVisible());
     commandLine->hide();
 }
 

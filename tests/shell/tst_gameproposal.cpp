@@ -1,9 +1,9 @@
 #include "MessageBoxWatcher.h"
+#include "NamedControl.h"
 #include "StartedProgram.h"
 #include "TempSettings.h"
 
 #include "settings/store/SettingsStore.h"
-#include "ui_TPropForm.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -117,7 +117,7 @@ void GameProposalTest::acceptingTheProposalStoresIt()
 
     TPropForm* properties = program.windows->properties();
     properties->show();
-    QTest::mouseClick(properties->ui()->Button1, Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(properties, QStringLiteral("Button1")), Qt::LeftButton);
 
     QCOMPARE(
         SettingsStore().ReadValue(QStringLiteral("ProgramSettings"), QStringLiteral("QuakeDir"), kAbsent),

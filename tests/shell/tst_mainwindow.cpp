@@ -1,4 +1,5 @@
 #include "MessageBoxWatcher.h"
+#include "NamedControl.h"
 #include "StartedProgram.h"
 #include "TempSettings.h"
 
@@ -6,10 +7,6 @@
 #include "shell/TAboutForm.h"
 #include "shell/TCmdLineForm.h"
 #include "shell/TPropForm.h"
-#include "ui_TAboutForm.h"
-#include "ui_TCmdLineForm.h"
-#include "ui_TForm1.h"
-#include "ui_TPropForm.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -245,19 +242,19 @@ void MainWindowTest::propertiesOkAndCancel()
     StartedProgram program(std::make_unique<KnownGameProbe>(QStringList{}));
     QVERIFY(program.waitUntilLoaded());
     TPropForm* properties = program.windows->properties();
-    Ui::TPropForm* ui = properties->ui();
+    QWidget* form = properties;
     properties->show();
     QCOMPARE(properties->statusText(), QString());
-    ui->Q3DirEdit->setText("/games/q3");
-    QTest::mouseClick(ui->Button2, Qt::LeftButton);
+    control<QLineEdit>(form, QStringLiteral("Q3DirEdit"))->setText("/games/q3");
+    QTest::mouseClick(control<QPushButton>(form, QStringLiteral("Button2")), Qt::LeftButton);
     QVERIFY(!properties->isVisible());
     QCOMPARE(SettingsStore().ReadValue("ProgramSettings", "QuakeDir", "absent"), QString("absent"));
 
     properties->show();
-    QCOMPARE(ui->Q3DirEdit->text(), QString("/games/q3"));
-    ui->Q3Maps->setText("/games/pictures");
-    QTest::mouseClick(ui->MapPrevCB, Qt::LeftButton);
-    QTest::mouseClick(ui->Button1, Qt::LeftButton);
+    QCOMPARE(control<QLineEdit>(form, QStringLiteral("Q3DirEdit"))->text(), QString("/games/q3"));
+    control<QLineEdit>(form, QStringLiteral("Q3Maps"))->setText("/games/pictures");
+    QTest::mouseClick(control<QCheckBox>(form, QStringLiteral("MapPrevCB")), Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(form, QStringLiteral("Button1")), Qt::LeftButton);
     QVERIFY(!properties->isVisible());
     SettingsStore store;
     QCOMPARE(store.ReadValue("ProgramSettings", "QuakeDir", {}), QString("/games/q3"));
@@ -273,11 +270,11 @@ void MainWindowTest::propertiesOkAndCancel()
     QFile program_(quake.filePath("ioq3ded"));
     QVERIFY(program_.open(QIODevice::WriteOnly));
     program_.close();
-    QTest::mouseClick(ui->SpeedButton1, Qt::LeftButton);
+    QTest::mouseClick(control<QToolButton>(form, QStringLiteral("SpeedButton1")), Qt::LeftButton);
     QVERIFY(properties->openDialog()->isVisible());
     properties->openDialog()->selectFile(quake.filePath("ioq3ded"));
     QMetaObject::invokeMethod(properties->openDialog(), "accept");
-    QCOMPARE(ui->Q3DirEdit->text(), quake.path());
+    QCOMPARE(control<QLineEdit>(form, QStringLiteral("Q3DirEdit"))->text(), quake.path());
 }
 
 void MainWindowTest::propertiesBrowseRefusesAMissingPath_data()
@@ -311,12 +308,12 @@ void MainWindowTest::propertiesBrowseRefusesAMissingPath()
     StartedProgram program;
     QVERIFY(program.waitUntilLoaded());
     TPropForm* properties = program.windows->properties();
-    Ui::TPropForm* ui = properties->ui();
+    QWidget* form = properties;
     properties->show();
-    ui->Q3DirEdit->setText("/kept/as/typed");
+    control<QLineEdit>(form, QStringLiteral("Q3DirEdit"))->setText("/kept/as/typed");
     MessageBoxWatcher boxes;
 
-    QTest::mouseClick(ui->SpeedButton1, Qt::LeftButton);
+    QTest::mouseClick(control<QToolButton>(form, QStringLiteral("SpeedButton1")), Qt::LeftButton);
     QFileDialog* dialog = properties->openDialog();
     QVERIFY(dialog->isVisible());
     auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
@@ -329,9 +326,10 @@ void MainWindowTest::propertiesBrowseRefusesAMissingPath()
     if (refused) {
         QVERIFY(boxes.waitForBoxes(1));
         QCOMPARE(boxes.texts(), QStringList{"The system cannot find the path specified: " + path});
-        QCOMPARE(ui->Q3DirEdit->text(), QString("/kept/as/typed"));
+        QCOMPARE(control<QLineEdit>(form, QStringLiteral("Q3DirEdit"))->text(), QString("/kept/as/typed"));
     } else {
-        QCOMPARE(ui->Q3DirEdit->text(), QDir::cleanPath(root.filePath(folder)));
+        QCOMPARE(control<QLineEdit>(form, QStringLiteral("Q3DirEdit"))->text(),
+                 QDir::cleanPath(root.filePath(folder)));
         QCOMPARE(boxes.texts(), QStringList());
     }
     // Nothing is stored until "Ok".
@@ -347,14 +345,14 @@ void MainWindowTest::commandLineOkAndTypingLimit()
     TCmdLineForm* form = program.windows->commandLine();
     program.main()->findChild<QAction*>("CommandLine1")->trigger();
     QVERIFY(form->isVisible());
-    QLineEdit* field = form->ui()->AddCmdLine;
+    QLineEdit* field = control<QLineEdit>(form, QStringLiteral("AddCmdLine"));
     QTest::keyClicks(field, QString(210, 'x'));
     QCOMPARE(field->text().size(), 200);
     form->close();
     QCOMPARE(SettingsStore().ReadValue("SrvCmdLine", "CmdLine", "absent"), QString("absent"));
     form->show();
     field->setText("+set sv_fps 20");
-    QTest::mouseClick(form->ui()->Button1, Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(form, QStringLiteral("Button1")), Qt::LeftButton);
     QVERIFY(!form->isVisible());
     QCOMPARE(SettingsStore().ReadValue("SrvCmdLine", "CmdLine", {}), QString("+set sv_fps 20"));
 }
@@ -375,14 +373,14 @@ void MainWindowTest::aboutWebPageFailureMessage()
     program.main()->findChild<QAction*>("About1")->trigger();
     QVERIFY(about->isVisible());
     MessageBoxWatcher boxes;
-    QTest::mouseClick(about->ui()->Label7, Qt::LeftButton);
+    QTest::mouseClick(control<QLabel>(about, QStringLiteral("Label7")), Qt::LeftButton);
     QCOMPARE(opened, QStringList{TAboutForm::webAddress()});
     QCOMPARE(boxes.texts(), QStringList());
     canStart = false;
-    QTest::mouseClick(about->ui()->Label7, Qt::LeftButton);
+    QTest::mouseClick(control<QLabel>(about, QStringLiteral("Label7")), Qt::LeftButton);
     QCOMPARE(boxes.texts(),
              QStringList{"Error: file iexplore.exe not found!  Please reinstall Internet Explorer."});
-    QTest::mouseClick(about->ui()->Button1, Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(about, QStringLiteral("Button1")), Qt::LeftButton);
     QVERIFY(!about->isVisible());
 }
 
@@ -416,7 +414,7 @@ void MainWindowTest::aboutWebLineOpensOnlyOnAClick()
         return true;
     });
     about->show();
-    QLabel* line = about->ui()->Label7;
+    QLabel* line = control<QLabel>(about, QStringLiteral("Label7"));
     const auto button = Qt::MouseButton(pressButton);
     if (pressed)
         QTest::mousePress(line, button, {}, line->rect().center());
@@ -428,7 +426,7 @@ void MainWindowTest::aboutInGameLineKeepsItsTwoBlanks()
 {
     TAboutForm about;
     QTextDocument shown;
-    shown.setHtml(about.ui()->InGameLabel->text());
+    shown.setHtml(control<QLabel>(&about, QStringLiteral("InGameLabel"))->text());
     QCOMPARE(shown.toPlainText(), QString("Looking for me in Q3?  Search for TarvoDev"));
 }
 
@@ -499,7 +497,7 @@ void MainWindowTest::minimizeToTrayAndRestore()
     QVERIFY(program.waitUntilLoaded());
     const QString installMessage = "Please select your Quake 3 Maps Directory in Settings | Properties.";
     QCOMPARE(boxes.texts(), QStringList{installMessage});
-    QLineEdit* maps = program.windows->properties()->ui()->Q3Maps;
+    QLineEdit* maps = control<QLineEdit>(program.windows->properties(), QStringLiteral("Q3Maps"));
     QSystemTrayIcon* icon = program.main()->trayIcon();
     QVERIFY(!icon->isVisible());
 
@@ -521,7 +519,7 @@ void MainWindowTest::minimizeToTrayAndRestore()
     }
 
     // With the box off, minimizing is an ordinary minimize; the icon stays.
-    program.windows->properties()->ui()->SystrayCB->setChecked(false);
+    control<QCheckBox>(program.windows->properties(), QStringLiteral("SystrayCB"))->setChecked(false);
     program.main()->showMinimized();
     QTest::qWait(50);
     QVERIFY(program.main()->isVisible());

@@ -27,8 +27,6 @@ public:
     explicit RemoteAccessPage(QWidget* parent = nullptr);
     ~RemoteAccessPage() override;
 
-    Ui::RemoteAccessPage* ui() const { return m_ui.get(); }
-
     RemoteAccessValues values() const;
 
     // Loading, one part per loader stage: the password and client option with the server's

@@ -48,8 +48,6 @@ public:
     explicit StartupPage(QWidget* parent = nullptr);
     ~StartupPage() override;
 
-    Ui::StartupPage* ui() const { return m_ui.get(); }
-
     // The ticks of the bot list in list order; setting them stores nothing (the loader's way).
     QList<bool> botTicks() const;
     void setBotTicks(const QList<bool>& ticks);
