@@ -89,8 +89,9 @@ TForm1::TForm1(const QString& sourceDirectory, QWidget* parent)
 {}
 
 TForm1::TForm1(const InstallSource& source, QWidget* parent)
-    : QWidget(parent), m_ui(new Ui::InstallerForm), m_sourceDirectory(QDir(source.folder).absolutePath()),
-      m_dotTimer(new QTimer(this)), m_timer1(new QTimer(this)), m_openFolder(&DesktopServices::openFolder)
+    : QWidget(parent), m_ui(std::make_unique<Ui::InstallerForm>()),
+      m_sourceDirectory(QDir(source.folder).absolutePath()), m_dotTimer(new QTimer(this)),
+      m_timer1(new QTimer(this)), m_openFolder(&DesktopServices::openFolder)
 {
     initInstallerResources();
     // Screen readers are told this is a window, like the server manager's main window.
@@ -140,10 +141,7 @@ TForm1::TForm1(const InstallSource& source, QWidget* parent)
                                        .arg(m_sourceDirectory));
 }
 
-TForm1::~TForm1()
-{
-    delete m_ui;
-}
+TForm1::~TForm1() = default;
 
 QString TForm1::defaultInstallationDirectory()
 {

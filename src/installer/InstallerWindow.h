@@ -5,6 +5,8 @@
 #include <QWidget>
 #include <functional>
 
+#include <memory>
+
 namespace Ui {
 class InstallerForm;
 }
@@ -73,7 +75,7 @@ private:
     Deployment deployment() const;
     bool reportStop(const DeploymentResult& result);
 
-    Ui::InstallerForm* m_ui;
+    std::unique_ptr<Ui::InstallerForm> m_ui;
     QString m_sourceDirectory;
     QTimer* m_dotTimer;
     QTimer* m_timer1;

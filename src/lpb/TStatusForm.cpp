@@ -11,7 +11,7 @@
 #include <QTextCursor>
 
 TStatusForm::TStatusForm(QWidget* parent)
-    : QWidget(parent), m_ui(new Ui::TStatusForm), m_gridMenu(new QMenu(this))
+    : QWidget(parent), m_ui(std::make_unique<Ui::TStatusForm>()), m_gridMenu(new QMenu(this))
 {
     m_ui->setupUi(this);
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
@@ -36,10 +36,7 @@ TStatusForm::TStatusForm(QWidget* parent)
         move(screen->availableGeometry().center() - rect().center());
 }
 
-TStatusForm::~TStatusForm()
-{
-    delete m_ui;
-}
+TStatusForm::~TStatusForm() = default;
 
 void TStatusForm::showEvent(QShowEvent* event)
 {

@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include <memory>
+
 namespace Ui {
 class TStatusForm;
 }
@@ -27,6 +29,6 @@ private slots:
     void RichStatusChange();
 
 private:
-    Ui::TStatusForm* m_ui;
+    std::unique_ptr<Ui::TStatusForm> m_ui;
     QMenu* m_gridMenu;
 };

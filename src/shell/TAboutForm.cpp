@@ -12,7 +12,7 @@ constexpr QLatin1StringView kDarkRed("#800000");
 }
 
 TAboutForm::TAboutForm(QWidget* parent)
-    : QDialog(parent), m_ui(new Ui::TAboutForm), m_openPage(&DesktopServices::openUrl)
+    : QDialog(parent), m_ui(std::make_unique<Ui::TAboutForm>()), m_openPage(&DesktopServices::openUrl)
 {
     m_ui->setupUi(this);
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
@@ -53,10 +53,7 @@ TAboutForm::TAboutForm(QWidget* parent)
     setFixedSize(sizeHint().expandedTo(QSize(337, 286)));
 }
 
-TAboutForm::~TAboutForm()
-{
-    delete m_ui;
-}
+TAboutForm::~TAboutForm() = default;
 
 QString TAboutForm::webAddress()
 {

@@ -3,6 +3,8 @@
 #include <QDialog>
 #include <functional>
 
+#include <memory>
+
 namespace Ui {
 class TAboutForm;
 }
@@ -27,7 +29,7 @@ private slots:
     void Label7Click();
 
 private:
-    Ui::TAboutForm* m_ui;
+    std::unique_ptr<Ui::TAboutForm> m_ui;
     std::function<bool(const QString&)> m_openPage;
     bool m_webPressed = false;
 };

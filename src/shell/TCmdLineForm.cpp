@@ -11,7 +11,7 @@
 
 #include <QKeyEvent>
 
-TCmdLineForm::TCmdLineForm(QWidget* parent) : QDialog(parent), m_ui(new Ui::TCmdLineForm)
+TCmdLineForm::TCmdLineForm(QWidget* parent) : QDialog(parent), m_ui(std::make_unique<Ui::TCmdLineForm>())
 {
     m_ui->setupUi(this);
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
@@ -20,10 +20,7 @@ TCmdLineForm::TCmdLineForm(QWidget* parent) : QDialog(parent), m_ui(new Ui::TCmd
     connect(m_ui->Button1, &QPushButton::clicked, this, &TCmdLineForm::Button1Click);
 }
 
-TCmdLineForm::~TCmdLineForm()
-{
-    delete m_ui;
-}
+TCmdLineForm::~TCmdLineForm() = default;
 
 QString TCmdLineForm::commandLineText() const
 {

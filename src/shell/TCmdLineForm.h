@@ -5,6 +5,8 @@
 
 #include <functional>
 
+#include <memory>
+
 namespace Ui {
 class TCmdLineForm;
 }
@@ -36,7 +38,7 @@ private slots:
 private:
     void fitSize();
 
-    Ui::TCmdLineForm* m_ui;
+    std::unique_ptr<Ui::TCmdLineForm> m_ui;
     std::function<QStringList()> m_additions;
 };
 

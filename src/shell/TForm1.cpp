@@ -62,11 +62,11 @@ QStringList sectionsOfPage(const QString& caption)
 } // namespace
 
 TForm1::TForm1(QWidget* parent)
-    : QMainWindow(parent), ui(new Ui::TForm1), m_loadTimer(new QTimer(this)),
+    : QMainWindow(parent), m_ui(std::make_unique<Ui::TForm1>()), m_loadTimer(new QTimer(this)),
       m_trayIcon(new QSystemTrayIcon(this)), m_restartProgram(QCoreApplication::applicationFilePath()),
       m_trayAvailable(&QSystemTrayIcon::isSystemTrayAvailable)
 {
-    ui->setupUi(this);
+    m_ui->setupUi(this);
     setWindowIcon(ShellPictures::programIcon());
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
@@ -77,13 +77,13 @@ TForm1::TForm1(QWidget* parent)
     m_trayIcon->setIcon(windowIcon());
     connect(m_trayIcon, &QSystemTrayIcon::activated, this, &TForm1::TrayIcon1Click);
 
-    connect(ui->Exit1, &QAction::triggered, this, &TForm1::Exit1Click);
-    connect(ui->Properties1, &QAction::triggered, this, &TForm1::Properties1Click);
-    connect(ui->CommandLine1, &QAction::triggered, this, &TForm1::CommandLine1Click);
-    connect(ui->About1, &QAction::triggered, this, &TForm1::About1Click);
-    connect(ui->Tothispageonly1, &QAction::triggered, this, &TForm1::Tothispageonly1Click);
-    connect(ui->ToAllTarvoValues1, &QAction::triggered, this, &TForm1::ToAllTarvoValues1Click);
-    connect(ui->SaveSettings1, &QAction::triggered, this, &TForm1::SaveSettings1Click);
+    connect(m_ui->Exit1, &QAction::triggered, this, &TForm1::Exit1Click);
+    connect(m_ui->Properties1, &QAction::triggered, this, &TForm1::Properties1Click);
+    connect(m_ui->CommandLine1, &QAction::triggered, this, &TForm1::CommandLine1Click);
+    connect(m_ui->About1, &QAction::triggered, this, &TForm1::About1Click);
+    connect(m_ui->Tothispageonly1, &QAction::triggered, this, &TForm1::Tothispageonly1Click);
+    connect(m_ui->ToAllTarvoValues1, &QAction::triggered, this, &TForm1::ToAllTarvoValues1Click);
+    connect(m_ui->SaveSettings1, &QAction::triggered, this, &TForm1::SaveSettings1Click);
 
     m_loadTimer->setObjectName(QStringLiteral("LoadTimer"));
     m_loadTimer->setInterval(5);
@@ -91,17 +91,14 @@ TForm1::TForm1(QWidget* parent)
     m_loadTimer->start();
 
     // The client area keeps its size; the window is not resizable.
-    setFixedSize(sizeHint().expandedTo(QSize(529, 324 + ui->MainMenu1->sizeHint().height())));
+    setFixedSize(sizeHint().expandedTo(QSize(529, 324 + m_ui->MainMenu1->sizeHint().height())));
     // Centred on the screen; the client area is placed, so the frame's margins do not shift it.
     if (const QScreen* shownOn = screen())
         setGeometry(
             QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), shownOn->availableGeometry()));
 }
 
-TForm1::~TForm1()
-{
-    delete ui;
-}
+TForm1::~TForm1() = default;
 
 void TForm1::setDialogs(TPropForm* properties, TCmdLineForm* commandLine, TAboutForm* about)
 {
@@ -130,33 +127,33 @@ void TForm1::buildToolBar()
     auto addButton = [this](const QString& name, QAction* action, const QString& tooltip,
                             const QString& accessibleName) {
         action->setToolTip(tooltip);
-        ui->ToolBar1->addAction(action);
-        QWidget* button = ui->ToolBar1->widgetForAction(action);
+        m_ui->ToolBar1->addAction(action);
+        QWidget* button = m_ui->ToolBar1->widgetForAction(action);
         button->setObjectName(name);
         button->setAccessibleName(accessibleName);
     };
     auto addSeparator = [this](const QString& name) {
-        auto* gap = new QWidget(ui->ToolBar1);
+        auto* gap = new QWidget(m_ui->ToolBar1);
         gap->setObjectName(name);
         gap->setFixedWidth(8);
-        ui->ToolBar1->addWidget(gap);
+        m_ui->ToolBar1->addWidget(gap);
     };
     addSeparator(QStringLiteral("ToolButton3"));
     addButton(QStringLiteral("ToolButton2"), open, QStringLiteral("Open"), open->text());
     addButton(QStringLiteral("ToolButton1"), spare, QString(), QStringLiteral("Save Settings"));
     addSeparator(QStringLiteral("ToolButton4"));
-    ui->Properties1->setIcon(ShellPictures::propertiesPicture());
+    m_ui->Properties1->setIcon(ShellPictures::propertiesPicture());
     auto* properties = new QAction(ShellPictures::propertiesPicture(), QStringLiteral("Properties..."), this);
     connect(properties, &QAction::triggered, this, &TForm1::Properties1Click);
     addButton(QStringLiteral("ToolButton5"), properties, QStringLiteral("Properties..."), properties->text());
     addSeparator(QStringLiteral("ToolButton6"));
     addButton(QStringLiteral("ToolButton7"), launch, QStringLiteral("Launch Quake 3 Server"), launch->text());
-    ui->Properties1->setIcon(QIcon());
+    m_ui->Properties1->setIcon(QIcon());
 }
 
 QToolButton* TForm1::toolButton(const QString& name) const
 {
-    return ui->ToolBar1->findChild<QToolButton*>(name);
+    return m_ui->ToolBar1->findChild<QToolButton*>(name);
 }
 
 void TForm1::addPages()
@@ -174,33 +171,33 @@ void TForm1::addPages()
         {makeServersPage(), QStringLiteral("Servers")},
     };
     for (const auto& [page, caption] : pages) {
-        ui->TabbedNotebook1->addTab(page, caption);
+        m_ui->TabbedNotebook1->addTab(page, caption);
         if (page->metaObject()->indexOfSignal("statusMessage(QString)") >= 0)
             connect(page, SIGNAL(statusMessage(QString)), this, SLOT(setStatusText(QString)));
     }
-    ui->TabbedNotebook1->setCurrentIndex(0);
+    m_ui->TabbedNotebook1->setCurrentIndex(0);
 }
 
 void TForm1::setStatusText(const QString& text)
 {
-    ui->StatusBar1->showMessage(text);
+    m_ui->StatusBar1->showMessage(text);
 }
 
 QString TForm1::statusText() const
 {
-    return ui->StatusBar1->currentMessage();
+    return m_ui->StatusBar1->currentMessage();
 }
 
 QString TForm1::activePageCaption() const
 {
-    return ui->TabbedNotebook1->tabText(ui->TabbedNotebook1->currentIndex());
+    return m_ui->TabbedNotebook1->tabText(m_ui->TabbedNotebook1->currentIndex());
 }
 
 void TForm1::selectPage(const QString& caption)
 {
-    for (int i = 0; i < ui->TabbedNotebook1->count(); ++i) {
-        if (ui->TabbedNotebook1->tabText(i) == caption)
-            ui->TabbedNotebook1->setCurrentIndex(i);
+    for (int i = 0; i < m_ui->TabbedNotebook1->count(); ++i) {
+        if (m_ui->TabbedNotebook1->tabText(i) == caption)
+            m_ui->TabbedNotebook1->setCurrentIndex(i);
     }
 }
 

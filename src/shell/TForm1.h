@@ -4,6 +4,8 @@
 #include <QPointer>
 #include <functional>
 
+#include <memory>
+
 namespace Ui {
 class TForm1;
 }
@@ -87,7 +89,7 @@ private:
     void restoreDefaults(const QStringList& sections);
     void restartProgram();
 
-    Ui::TForm1* ui;
+    std::unique_ptr<Ui::TForm1> m_ui;
     QTimer* m_loadTimer;
     QSystemTrayIcon* m_trayIcon;
     QPointer<TPropForm> m_propForm;

@@ -20,8 +20,8 @@
 
 TOpeningForm::TOpeningForm(TForm1* mainWindow, TPropForm* properties, TCmdLineForm* commandLine,
                            GameDirectoryList* gameDirectories, QWidget* parent)
-    : QWidget(parent), m_ui(new Ui::TOpeningForm), m_main(mainWindow), m_properties(properties),
-      m_commandLine(commandLine), m_gameDirectories(gameDirectories)
+    : QWidget(parent), m_ui(std::make_unique<Ui::TOpeningForm>()), m_main(mainWindow),
+      m_properties(properties), m_commandLine(commandLine), m_gameDirectories(gameDirectories)
 {
     m_ui->setupUi(this);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint);
@@ -41,10 +41,7 @@ TOpeningForm::TOpeningForm(TForm1* mainWindow, TPropForm* properties, TCmdLineFo
     m_safeTimer = addTimer("SafeTimer", 2000, &TOpeningForm::SafeTimerTimer);
 }
 
-TOpeningForm::~TOpeningForm()
-{
-    delete m_ui;
-}
+TOpeningForm::~TOpeningForm() = default;
 
 QTimer* TOpeningForm::addTimer(const char* name, int interval, void (TOpeningForm::*stage)())
 {

@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include <memory>
+
 namespace Ui {
 class TOpeningForm;
 }
@@ -51,7 +53,7 @@ private:
     void setStageText(const QString& text);
     QTimer* addTimer(const char* name, int interval, void (TOpeningForm::*stage)());
 
-    Ui::TOpeningForm* m_ui;
+    std::unique_ptr<Ui::TOpeningForm> m_ui;
     TForm1* m_main;
     TPropForm* m_properties;
     TCmdLineForm* m_commandLine;

@@ -13,7 +13,7 @@
 #include <QFileInfo>
 
 TPropForm::TPropForm(QWidget* parent)
-    : QDialog(parent), m_ui(new Ui::TPropForm), m_openDialog(new QFileDialog(this))
+    : QDialog(parent), m_ui(std::make_unique<Ui::TPropForm>()), m_openDialog(new QFileDialog(this))
 {
     m_ui->setupUi(this);
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
@@ -38,10 +38,7 @@ TPropForm::TPropForm(QWidget* parent)
     connect(m_ui->Q3DirEdit, &QLineEdit::textChanged, this, &TPropForm::quakeDirectoryChanged);
 }
 
-TPropForm::~TPropForm()
-{
-    delete m_ui;
-}
+TPropForm::~TPropForm() = default;
 
 QString TPropForm::quakeDirectory() const
 {

@@ -2,6 +2,8 @@
 
 #include <QDialog>
 
+#include <memory>
+
 namespace Ui {
 class TPropForm;
 }
@@ -44,6 +46,6 @@ private slots:
 private:
     void proposeQuakeDirectory(const KnownGameProbe* probe);
 
-    Ui::TPropForm* m_ui;
+    std::unique_ptr<Ui::TPropForm> m_ui;
     QFileDialog* m_openDialog;
 };
