@@ -64,8 +64,8 @@ QString Deployment::mapsDirectory() const
 DeploymentResult Deployment::rememberInstallation() const
 {
     return storeSettings([this](SettingsStore& store) {
-        store.WriteValue(QStringLiteral("ProgramSettings"), QStringLiteral("InstallDir"), m_installation);
-        store.WriteValue(QStringLiteral("ProgramSettings"), QStringLiteral("MapsDir"), mapsDirectory());
+        store.WriteValue(Settings::InstallDir, m_installation);
+        store.WriteValue(Settings::MapsDir, mapsDirectory());
     });
 }
 
@@ -88,9 +88,7 @@ DeploymentResult Deployment::createFolders() const
 
 DeploymentResult Deployment::rememberQuakeDirectory(const QString& quakeDirectory) const
 {
-    return storeSettings([&](SettingsStore& store) {
-        store.WriteValue(QStringLiteral("ProgramSettings"), QStringLiteral("QuakeDir"), quakeDirectory);
-    });
+    return storeSettings([&](SettingsStore& store) { store.WriteValue(Settings::QuakeDir, quakeDirectory); });
 }
 
 DeploymentResult Deployment::enterSourceDirectory() const

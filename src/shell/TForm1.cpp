@@ -345,23 +345,22 @@ void TForm1::SaveSettings1Click()
 {
     const bool saved = MessageBoxes::guarded(this, [this] {
         SettingsStore store;
-        const QString section = QStringLiteral("ServerSettings");
         const StartupValues startup = m_startup->values();
         const RemoteAccessValues remoteAccess = m_remoteAccess->values();
-        store.WriteValue(section, QStringLiteral("ServerName"), startup.serverName);
-        store.WriteValue(section, QStringLiteral("MOTD"), startup.motd);
-        store.WriteValue(section, QStringLiteral("GameTypeText"), startup.gameTypeText);
-        store.WriteInt(section, QStringLiteral("GameType"), startup.gameTypeIndex);
-        store.WriteValue(section, QStringLiteral("ServerType"), startup.serverTypeText);
-        store.WriteInt(section, QStringLiteral("Memory"), startup.memory);
-        store.WriteValue(section, QStringLiteral("StartMap"), startup.startMapText);
-        store.WriteInt(section, QStringLiteral("MaxPlayers"), startup.maxPlayers);
-        store.WriteInt(section, QStringLiteral("TimeLimit"), startup.timeLimit);
-        store.WriteInt(section, QStringLiteral("FragLimit"), startup.fragLimit);
-        store.WriteFlag(section, QStringLiteral("PureServer"), m_advanced->values().pure);
-        store.WriteValue(section, QStringLiteral("RConPW"), remoteAccess.rconPassword);
-        store.WriteFlag(section, QStringLiteral("TarvoClients"), remoteAccess.tarvoClients);
-        store.WriteInt(QStringLiteral("General"), QStringLiteral("RestoreFlags"), 2);
+        store.WriteValue(Settings::ServerName, startup.serverName);
+        store.WriteValue(Settings::MOTD, startup.motd);
+        store.WriteValue(Settings::GameTypeText, startup.gameTypeText);
+        store.WriteInt(Settings::GameType, startup.gameTypeIndex);
+        store.WriteValue(Settings::ServerType, startup.serverTypeText);
+        store.WriteInt(Settings::Memory, startup.memory);
+        store.WriteValue(Settings::StartMap, startup.startMapText);
+        store.WriteInt(Settings::MaxPlayers, startup.maxPlayers);
+        store.WriteInt(Settings::TimeLimit, startup.timeLimit);
+        store.WriteInt(Settings::FragLimit, startup.fragLimit);
+        store.WriteFlag(Settings::PureServer, m_advanced->values().pure);
+        store.WriteValue(Settings::RConPW, remoteAccess.rconPassword);
+        store.WriteFlag(Settings::TarvoClients, remoteAccess.tarvoClients);
+        store.WriteInt(Settings::RestoreFlags, 2);
     });
     if (saved)
         setStatusText(QStringLiteral("Settings Saved!"));
