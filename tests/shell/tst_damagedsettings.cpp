@@ -241,7 +241,7 @@ int reportLoadedProgram()
 {
     MessageBoxWatcher boxes;
     StartedProgram program;
-    if (!program.waitUntilLoaded(30000)) {
+    if (!program.waitUntilLoaded(60000)) {
         std::puts(qPrintable(QStringLiteral("NOT LOADED, the status line showed: ") +
                              program.statusTexts.join(QStringLiteral(" | "))));
         return 1;
@@ -383,7 +383,8 @@ void DamagedSettingsTest::readOnlyFileLoadsAndReportsFailedWrites()
                     QStringList{"--reuid=65534", "--regid=65534", "--clear-groups"} + programArgs);
     else
         child.start(programArgs.first(), programArgs.mid(1));
-    QVERIFY2(child.waitForFinished(60000), "the program did not finish loading");
+    // The child waits up to 60 s for its load: a sanitizer build under a full test run is slow.
+    QVERIFY2(child.waitForFinished(120000), "the program did not finish loading");
     const QString output = QString::fromUtf8(child.readAllStandardOutput());
     QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0,
              qPrintable(output + QString::fromUtf8(child.readAllStandardError())));
