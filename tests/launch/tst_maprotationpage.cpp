@@ -1,3 +1,4 @@
+#include "ListTexts.h"
 #include "NamedControl.h"
 #include "launch/MapPickList.h"
 #include "launch/MapRotationPage.h"
@@ -36,14 +37,6 @@ const QString kAbsent = QStringLiteral("<absent>");
 QString storedRotation()
 {
     return SettingsStore().ReadValue(QStringLiteral("MapSettings"), QStringLiteral("MapRotation"), kAbsent);
-}
-
-QStringList texts(const QListWidget* list)
-{
-    QStringList result;
-    for (int row = 0; row < list->count(); ++row)
-        result << list->item(row)->text();
-    return result;
 }
 
 QPoint rowCenter(QListWidget* list, int row)
@@ -114,7 +107,7 @@ struct Page
     }
     QStringList rotation() const
     {
-        return texts(control<QListWidget>(form, QStringLiteral("RotateMapListBox")));
+        return listTexts(control<QListWidget>(form, QStringLiteral("RotateMapListBox")));
     }
 
     void pressMap(int row)
@@ -222,7 +215,7 @@ void MapRotationPageTest::controls()
         expected << QStringLiteral("q3tourney%1").arg(i);
     for (int i = 1; i <= 3; ++i)
         expected << QStringLiteral("q3wctf%1").arg(i);
-    QCOMPARE(texts(maps), expected);
+    QCOMPARE(listTexts(maps), expected);
 
     const QList<QPair<QString, QString>> arrows{{"SpeedButton2", "Add Selected"},
                                                 {"SpeedButton3", "Remove Selected"},
@@ -691,7 +684,7 @@ void MapRotationPageTest::gameDirectoryPickAppendsChoices()
 void MapRotationPageTest::gameMapsFollowTheStockMaps()
 {
     Page p;
-    const QStringList stock = texts(control<MapPickList>(p.form, QStringLiteral("MapsListBox")));
+    const QStringList stock = listTexts(control<MapPickList>(p.form, QStringLiteral("MapsListBox")));
     QCOMPARE(stock.size(), 32);
     QTemporaryDir extra;
     QVERIFY(makeArchive(extra.filePath("x.pk3"),
@@ -699,7 +692,7 @@ void MapRotationPageTest::gameMapsFollowTheStockMaps()
     control<MapPickList>(p.form, QStringLiteral("MapsListBox"))->item(4)->setSelected(true);
 
     p.page->setGameMaps(ScanGameMaps({kOpenArena, extra.path()}));
-    const QStringList offered = texts(control<MapPickList>(p.form, QStringLiteral("MapsListBox")));
+    const QStringList offered = listTexts(control<MapPickList>(p.form, QStringLiteral("MapsListBox")));
     QCOMPARE(offered.mid(0, 32), stock);
     const QStringList added = offered.mid(32);
     // Sorted without regard to case; a stock map in other letters is not offered twice.
@@ -726,7 +719,7 @@ void MapRotationPageTest::gameMapsFollowTheStockMaps()
 
     // Without game data, the stock maps alone.
     p.page->setGameMaps({});
-    QCOMPARE(texts(control<MapPickList>(p.form, QStringLiteral("MapsListBox"))), stock);
+    QCOMPARE(listTexts(control<MapPickList>(p.form, QStringLiteral("MapsListBox"))), stock);
 }
 
 void MapRotationPageTest::previewFallsBackToTheGameData_data()

@@ -1,3 +1,4 @@
+#include "ListTexts.h"
 #include "MessageBoxWatcher.h"
 #include "StartedProgram.h"
 #include "TempSettings.h"
@@ -218,12 +219,7 @@ void BanIpListTest::banFromElsewhereKeepsTheSelectionAndAFailedWriteIsShown()
     BanIpList* bans = page.banList();
     auto* list = page.findChild<QListWidget*>(QStringLiteral("BanListBox"));
     MessageBoxWatcher boxes;
-    const auto shown = [&] {
-        QStringList texts;
-        for (int row = 0; row < list->count(); ++row)
-            texts << list->item(row)->text();
-        return texts;
-    };
+    const auto shown = [&] { return listTexts(list); };
     bans->append(QStringLiteral("10.0.0.1"));
     bans->append(QStringLiteral("10.0.0.2"));
     list->setCurrentRow(0);

@@ -1,5 +1,6 @@
 // The server manager started against a damaged settings file: it must reach the end of its load,
 // say what is wrong, show every value it could read and keep every readable value in the file.
+#include "ListTexts.h"
 #include "MessageBoxWatcher.h"
 #include "StartedProgram.h"
 #include "TempSettings.h"
@@ -204,12 +205,8 @@ QMap<QString, QString> shownValues(const StartedProgram& program)
             text = button->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
         else if (auto* combo = qobject_cast<QComboBox*>(control))
             text = combo->currentText();
-        else if (auto* list = qobject_cast<QListWidget*>(control)) {
-            QStringList items;
-            for (int row = 0; row < list->count(); ++row)
-                items << list->item(row)->text();
-            text = JoinList(items);
-        }
+        else if (auto* list = qobject_cast<QListWidget*>(control))
+            text = JoinList(listTexts(list));
         shown.insert(QString::fromLatin1(setting.control), text);
     }
     return shown;

@@ -1,3 +1,4 @@
+#include "ListTexts.h"
 #include "MessageBoxWatcher.h"
 #include "StartedProgram.h"
 #include "TempSettings.h"
@@ -35,13 +36,6 @@ QMap<QString, QString> iniEntries(const QByteArray& contents)
     return entries;
 }
 
-QStringList items(const QListWidget* list)
-{
-    QStringList texts;
-    for (int row = 0; row < list->count(); ++row)
-        texts << list->item(row)->text();
-    return texts;
-}
 } // namespace
 
 class LoaderTest : public QObject
@@ -159,7 +153,7 @@ void LoaderTest::loadsEveryStoredSetting()
     QCOMPARE(text("RCONEdit"), QString("rc0n pw"));
     QVERIFY(checked("TarvoClientCheckBox"));
     QVERIFY(!checked("AllowRCON_CB"));
-    QCOMPARE(items(program.find<QListWidget>("RotateMapListBox")),
+    QCOMPARE(listTexts(program.find<QListWidget>("RotateMapListBox")),
              (QStringList{"q3dm1", "my map", "q3dm17"}));
     auto* bots = program.find<QListWidget>("BotListBox1");
     for (int row = 0; row < bots->count(); ++row)
@@ -181,7 +175,7 @@ void LoaderTest::loadsEveryStoredSetting()
         QVERIFY2(checked(on), on);
     for (const char* off : {"downloadsCB", "avCB", "ebCB"})
         QVERIFY2(!checked(off), off);
-    QCOMPARE(items(program.find<QListWidget>("BanListBox")), (QStringList{"10.0.0.1", "10.0.0.2"}));
+    QCOMPARE(listTexts(program.find<QListWidget>("BanListBox")), (QStringList{"10.0.0.1", "10.0.0.2"}));
     QVERIFY(checked("LPBRadio2"));
     QVERIFY(!checked("LPBRadio1"));
     QCOMPARE(text("LPBServerEdit"), QString("game.example.org"));
